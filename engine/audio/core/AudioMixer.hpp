@@ -1,0 +1,33 @@
+#pragma once
+// Where sounds go: the SDL_mixer device in the window, or a silent recorder in headless runs.
+// Clips are named after their recipes in assets/sounds ("tap_1", "music").
+
+#include <string>
+
+#include "engine/core/Vec3.hpp"
+
+namespace engine {
+
+class AudioMixer {
+public:
+    using Voice = int;
+    static constexpr Voice kNoVoice = -1;
+
+    virtual ~AudioMixer() = default;
+
+    /// Starts a clip; kNoVoice when it cannot be played (unknown clip, no free channel).
+    virtual Voice Play(const std::string& clip, float volume, bool loop) = 0;
+    virtual void Pause(Voice voice) = 0;
+    virtual void Resume(Voice voice) = 0;
+    virtual void Stop(Voice voice) = 0;
+    /// Still sounding: started, not paused, not stopped, not run out.
+    virtual bool IsSounding(Voice voice) const = 0;
+    /// Fire and forget, at a world position (the game is flat, so the position only documents intent).
+    virtual void PlayOneShot(const std::string& clip, Vec3 at, float volume) = 0;
+    /// Everything holds while the application is in the background or an ad is shown.
+    virtual void SetAllPaused(bool paused) = 0;
+    /// Once a frame with the real time, for mixers that keep their own clock.
+    virtual void Update(double /*realTime*/) {}
+};
+
+} // namespace engine

@@ -1,0 +1,35 @@
+#include "engine/audio/core/AudioSource.hpp"
+
+namespace engine {
+
+AudioSource::~AudioSource() {
+    if (voice != AudioMixer::kNoVoice) mixer->Stop(voice);
+}
+
+void AudioSource::Play() {
+    if (plays < 2147483647) ++plays;
+    if (paused && voice != AudioMixer::kNoVoice) {
+        paused = false;
+        mixer->Resume(voice);
+        return;
+    }
+    if (voice != AudioMixer::kNoVoice) mixer->Stop(voice);
+    paused = false;
+    voice = mixer->Play(clip, volume, loop);
+}
+
+void AudioSource::Pause() {
+    if (voice == AudioMixer::kNoVoice || paused || !mixer->IsSounding(voice)) return;
+    paused = true;
+    mixer->Pause(voice);
+}
+
+void AudioSource::Stop() {
+    if (voice != AudioMixer::kNoVoice) mixer->Stop(voice);
+    voice = AudioMixer::kNoVoice;
+    paused = false;
+}
+
+bool AudioSource::IsPlaying() const { return !paused && voice != AudioMixer::kNoVoice && mixer->IsSounding(voice); }
+
+} // namespace engine

@@ -1,0 +1,93 @@
+#pragma once
+// The frame loop and everything a frame touches. One Engine per run; behaviours reach it through
+// Behaviour::engine(). The order of a frame is fixed (see RunFrame) and pinned by a test.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <typeindex>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/Routines.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/Vec3.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/platform/Platform.hpp"
+
+namespace engine {
+
+class AudioMixer;
+class PhysicsWorld;
+class Registry;
+class SceneManager;
+class SceneObject;
+class World;
+
+class Engine {
+public:
+    /// Platform, registry, log and mixer are the caller's and must outlive the engine.
+    Engine(Platform& platform, Registry& registry, Log& log, AudioMixer& mixer, std::uint64_t seed);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Platform& platform;
+    Registry& registry;
+    Log& log;
+    Time time;
+    Random random;
+    Input input;
+    Routines routines;
+
+    PhysicsWorld& Physics() { return *physics; }
+    World& GetWorld() { return *world; }
+    SceneManager& Scenes() { return *scenes; }
+    AudioMixer& Mixer() { return *mixer; }
+
+    /// One frame: input, first-frame hooks, physics, every-frame hooks, routines, end of frame.
+    void RunFrame();
+    /// The application ends: every object is switched off (so the state is saved), then all are freed.
+    void Shutdown();
+    bool QuitRequested() const { return platform.QuitRequested(); }
+
+    /// Screen pixels of the game view -> world point, through the camera on `cameraObject`.
+    Vec3 ScreenToWorld(const SceneObject& cameraObject, float px, float py) const;
+    Vec3 WorldToScreen(const SceneObject& cameraObject, Vec3 world) const;
+    /// The first active object with a camera (the scene's main camera), or null.
+    SceneObject* MainCamera() const;
+
+    /// Services the game brings (its wallet, ad network, settings): handed in by the application, looked
+    /// up by behaviours. The engine does not own them.
+    template <class T> void Provide(T* service) { services[std::type_index(typeid(T))] = service; }
+    template <class T> T* Service() const {
+        auto it = services.find(std::type_index(typeid(T)));
+        return it == services.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    /// Called after the end of each frame when something draws (the window, screenshots).
+    std::function<void()> onFrameEnd;
+
+private:
+    void HandleAppEvents();
+    void StartPending();
+    void UpdateBehaviours();
+    void StepParticles();
+    void DeliverTrigger(SceneObject& self, SceneObject& other);
+
+    AudioMixer* mixer;
+    std::unique_ptr<PhysicsWorld> physics;
+    std::unique_ptr<World> world;
+    std::unique_ptr<SceneManager> scenes;
+    std::vector<InputEvent> inputEvents;
+    std::vector<AppEvent> appEvents;
+    std::vector<class Behaviour*> startBatch;
+    std::function<void(SceneObject&, SceneObject&)> triggerSink;
+    std::map<std::type_index, void*> services;
+    double lastRealTime = 0;
+    bool shutDown = false;
+};
+
+} // namespace engine

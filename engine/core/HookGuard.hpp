@@ -1,0 +1,30 @@
+#pragma once
+// A failure inside a hook ends that hook only: it is written to the development log and the game goes on.
+
+#include <exception>
+#include <string>
+
+#include "engine/core/Behaviour.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/scene/TypeInfo.hpp"
+
+namespace engine {
+
+struct HookGuard {
+    template <class F> static void Run(Engine& engine, const Behaviour& b, const char* hook, F&& body) {
+        try {
+            body();
+        } catch (const std::exception& e) {
+            Report(engine, b, hook, e.what());
+        } catch (...) {
+            Report(engine, b, hook, "unknown error");
+        }
+    }
+    static void Report(Engine& engine, const Behaviour& b, const char* hook, const char* what) {
+        std::string type = b.Type() ? b.Type()->Name() : std::string("Behaviour");
+        engine.log.Write("Error in " + type + "." + hook + ": " + what);
+    }
+};
+
+} // namespace engine

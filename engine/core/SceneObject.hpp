@@ -1,0 +1,127 @@
+#pragma once
+// A thing in a scene: a name, a tag, a layer, an active flag, a transform, optional components and
+// behaviours. Owned by the World; refer to it across frames by ObjectHandle, never by a kept pointer.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/ObjectHandle.hpp"
+#include "engine/core/Vec3.hpp"
+
+namespace engine {
+
+class AudioSource;
+class Behaviour;
+class Collider;
+class Engine;
+class ParticleSystem;
+class RigidBody;
+class World;
+struct Camera;
+struct SpriteRenderer;
+struct TextMesh;
+
+class SceneObject {
+public:
+    SceneObject(World& world, ObjectHandle handle, std::uint64_t id, std::string name);
+    ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    const std::string& Name() const { return name; }
+    void SetName(std::string value) { name = std::move(value); }
+    const std::string& Tag() const { return tag; }
+    void SetTag(std::string value) { tag = std::move(value); }
+    int Layer() const { return layer; }
+    void SetLayer(int value);
+
+    /// Activation calls the enabled or disabled hooks of the behaviours at once.
+    bool IsActive() const { return active; }
+    void SetActive(bool value);
+
+    Vec3 Position() const { return position; }
+    /// Moves the object; a rigid body goes with it (and is woken).
+    void SetPosition(Vec3 value);
+    /// Degrees, counter-clockwise about z.
+    float Rotation() const { return rotation; }
+    void SetRotation(float degrees);
+    Vec3 Scale() const { return scale; }
+    void SetScale(Vec3 value) { scale = value; }
+    /// The object's up direction in world space.
+    Vec3 Up() const;
+    /// For the physics world only: where the body ended up after a step.
+    void SyncFromPhysics(float x, float y, float degrees) {
+        position.x = x;
+        position.y = y;
+        rotation = degrees;
+    }
+    /// A direction from this object's local space to world space (rotation and scale included).
+    Vec3 TransformDirection(Vec3 local) const;
+
+    ObjectHandle Handle() const { return handle; }
+    /// A number unique in this run, in creation order; what the state dump and scripts call the id.
+    std::uint64_t Id() const { return id; }
+    World& GetWorld() const { return *world; }
+    Engine& GetEngine() const;
+
+    bool IsKeptAcrossLoads() const { return keptAcrossLoads; }
+    bool IsRemovalRequested() const { return removalRequested; }
+
+    // Components: each optional, owned by the object.
+    SpriteRenderer* Sprite() const { return sprite.get(); }
+    TextMesh* Text() const { return text.get(); }
+    Camera* GetCamera() const { return camera.get(); }
+    RigidBody* Body() const { return body.get(); }
+    Collider* GetCollider() const { return collider.get(); }
+    AudioSource* Audio() const { return audio.get(); }
+    ParticleSystem* Particles() const { return particles.get(); }
+    SpriteRenderer& AddSprite();
+    TextMesh& AddText();
+    Camera& AddCamera();
+    AudioSource& AddAudio();
+    ParticleSystem& AddParticles();
+    /// Physics parts are made by the physics world (PhysicsWorld::AddBody / AddCollider).
+    void SetBody(std::unique_ptr<RigidBody> value);
+    void SetCollider(std::unique_ptr<Collider> value);
+
+    const std::vector<std::unique_ptr<Behaviour>>& Behaviours() const { return behaviours; }
+    template <class T> T* GetBehaviour() const {
+        for (auto& b : behaviours)
+            if (auto* t = dynamic_cast<T*>(b.get())) return t;
+        return nullptr;
+    }
+
+    /// Calls every behaviour of this object that receives `message`; dropped silently otherwise.
+    void SendMessage(std::string_view message, Vec3 point = {});
+
+private:
+    friend class World;
+
+    World* world;
+    ObjectHandle handle;
+    std::uint64_t id;
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool active = true;
+    bool keptAcrossLoads = false;
+    bool removalRequested = false;
+    bool created = false;          ///< its created hooks have run
+    Vec3 position;
+    float rotation = 0;
+    Vec3 scale{1, 1, 1};
+
+    std::unique_ptr<SpriteRenderer> sprite;
+    std::unique_ptr<TextMesh> text;
+    std::unique_ptr<Camera> camera;
+    std::unique_ptr<RigidBody> body;
+    std::unique_ptr<Collider> collider;
+    std::unique_ptr<AudioSource> audio;
+    std::unique_ptr<ParticleSystem> particles;
+    std::vector<std::unique_ptr<Behaviour>> behaviours;
+};
+
+} // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+// A text drawn in the world, centred (or aligned) on its object's position.
+
+#include <string>
+
+#include "engine/core/Vec3.hpp"
+
+namespace engine {
+
+enum class TextAlign { Left, Center, Right };
+
+struct TextMesh {
+    std::string text;
+    std::string font = "DejaVu Sans";
+    int fontSize = 25;              ///< in points; the world height is fontSize * characterSize
+    float characterSize = 0.02f;    ///< world units per point
+    Color color;
+    bool bold = false;
+    TextAlign align = TextAlign::Center;
+    int order = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,98 @@
+#pragma once
+// Every live scene object, in creation order, and every behaviour, in creation order.
+// Objects are made and hooked here; removals are queued and carried out once, at the end of the frame.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/ObjectHandle.hpp"
+#include "engine/core/SceneObject.hpp"
+
+namespace engine {
+
+class Behaviour;
+class Engine;
+class TypeInfo;
+
+class World {
+public:
+    explicit World(Engine& engine);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Engine& GetEngine() const { return *engine; }
+
+    /// A new object with no hooks run yet; give it components and behaviours, then FinishCreation.
+    SceneObject& Create(std::string name);
+    /// Attaches a behaviour (not yet hooked). `type` is its registry entry (may be null in tests).
+    Behaviour& AddBehaviour(SceneObject& object, std::unique_ptr<Behaviour> behaviour, const TypeInfo* type);
+    /// Runs the created hook of each behaviour, then (active and not being removed) the enabled hook.
+    void FinishCreation(SceneObject& object);
+
+    /// The object, or null for an empty handle or a removed object.
+    SceneObject* Get(ObjectHandle handle) const;
+    SceneObject* GetById(std::uint64_t id) const;
+
+    // Lookups see active objects only, in creation order.
+    SceneObject* Find(std::string_view name) const;
+    SceneObject* FindWithTag(std::string_view tag) const;
+    void FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const;
+    template <class T> T* FindObjectOfType() const {
+        for (SceneObject* o : objects) {
+            if (!o->IsActive() || o->IsRemovalRequested()) continue;
+            if (T* t = o->GetBehaviour<T>()) return t;
+        }
+        return nullptr;
+    }
+    /// Any object by name, active or not: what a scene file's references resolve against.
+    SceneObject* FindIncludingInactive(std::string_view name) const;
+
+    /// Queues the object for removal at the end of the frame; asking twice is harmless.
+    void RequestRemoval(SceneObject& object);
+    /// The object stays when the next scene is loaded.
+    void KeepAcrossLoads(SceneObject& object);
+
+    /// End of frame: disabled hooks, then the objects go.
+    void FlushRemovals();
+    /// A scene change: every object not kept across loads is disabled and removed now.
+    void RemoveSceneObjects();
+    /// Application end: every active object is switched off (its disabled hooks run), then all go.
+    void Shutdown();
+
+    /// Live objects in creation order (including those queued for removal this frame).
+    const std::vector<SceneObject*>& Objects() const { return objects; }
+    /// Live behaviours in creation order; entries of removed objects are dropped at the end of the frame.
+    const std::vector<Behaviour*>& Behaviours() const { return behaviours; }
+
+    /// Behaviours whose first frame has not come yet, in creation order.
+    std::vector<Behaviour*>& PendingStart() { return pendingStart; }
+
+    // Called by SceneObject::SetActive.
+    void EnableBehaviours(SceneObject& object);
+    void DisableBehaviours(SceneObject& object);
+
+private:
+    struct Slot {
+        std::unique_ptr<SceneObject> object;
+        std::uint32_t generation = 1;
+    };
+
+    void Free(SceneObject& object);
+    void Compact();
+
+    Engine* engine;
+    std::vector<Slot> slots;
+    std::vector<std::uint32_t> freeSlots;
+    std::vector<SceneObject*> objects;
+    std::vector<Behaviour*> behaviours;
+    std::vector<Behaviour*> pendingStart;
+    std::vector<ObjectHandle> removals;
+    std::uint64_t nextId = 1;
+    bool needsCompact = false;
+};
+
+} // namespace engine

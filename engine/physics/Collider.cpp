@@ -1,0 +1,59 @@
+#include "engine/physics/Collider.hpp"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/physics/RigidBody.hpp"
+
+namespace engine {
+
+Collider::Collider(PhysicsWorld& world, SceneObject& object, const ColliderSettings& settings)
+    : world(&world), object(&object), settings(settings) {
+    if (!object.Body()) {
+        // A collider without a rigid body is a fixed part of the scene.
+        BodySettings fixed;
+        fixed.type = BodyType::Static;
+        object.SetBody(std::make_unique<RigidBody>(world, object, fixed));
+        ownsBody = true;
+    }
+    b2FixtureDef def;
+    b2CircleShape circle;
+    b2PolygonShape box;
+    const Vec3 s = object.Scale();
+    if (settings.shape == ColliderShape::Circle) {
+        circle.m_radius = settings.radius * std::max(std::fabs(s.x), std::fabs(s.y));
+        circle.m_p.Set(settings.offsetX * s.x, settings.offsetY * s.y);
+        def.shape = &circle;
+    } else {
+        box.SetAsBox(settings.width * 0.5f * std::fabs(s.x), settings.height * 0.5f * std::fabs(s.y),
+                     b2Vec2(settings.offsetX * s.x, settings.offsetY * s.y), 0);
+        def.shape = &box;
+    }
+    def.isSensor = settings.trigger;
+    def.friction = settings.friction;
+    def.restitution = settings.bounciness;
+    def.density = 1;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    fixture = object.Body()->Box2D()->CreateFixture(&def);
+    object.Body()->ApplyMass();
+}
+
+Collider::~Collider() {
+    if (fixture && object->Body()) object->Body()->Box2D()->DestroyFixture(fixture);
+    if (ownsBody) object->SetBody(nullptr);
+}
+
+float Collider::ZMin() const { return object->Position().z - settings.depth * 0.5f; }
+float Collider::ZMax() const { return object->Position().z + settings.depth * 0.5f; }
+
+void Collider::Refilter() {
+    if (fixture) fixture->Refilter();
+}
+
+bool Collider::Contains(float x, float y) const { return fixture && fixture->TestPoint(b2Vec2(x, y)); }
+
+} // namespace engine

@@ -1,0 +1,67 @@
+#include "engine/physics/RigidBody.hpp"
+
+#include <box2d/box2d.h>
+
+#include "engine/core/SceneObject.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+
+namespace engine {
+
+RigidBody::RigidBody(PhysicsWorld& world, SceneObject& object, const BodySettings& settings)
+    : world(&world), object(&object), settings(settings) {
+    b2BodyDef def;
+    def.type = settings.type == BodyType::Dynamic     ? b2_dynamicBody
+               : settings.type == BodyType::Kinematic ? b2_kinematicBody
+                                                      : b2_staticBody;
+    const Vec3 p = object.Position();
+    def.position.Set(p.x, p.y);
+    def.angle = object.Rotation() * b2_pi / 180.0f;
+    def.gravityScale = settings.gravityScale;
+    def.linearDamping = settings.linearDamping;
+    def.angularDamping = settings.angularDamping;
+    def.fixedRotation = settings.fixedRotation;
+    def.bullet = settings.bullet;
+    def.enabled = object.IsActive();
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&object);
+    body = world.Box2D().CreateBody(&def);
+}
+
+RigidBody::~RigidBody() {
+    if (body) world->Box2D().DestroyBody(body);
+}
+
+void RigidBody::SetVelocity(Vec3 v) {
+    body->SetLinearVelocity(b2Vec2(v.x, v.y));
+    body->SetAwake(true);
+}
+
+Vec3 RigidBody::Velocity() const {
+    const b2Vec2 v = body->GetLinearVelocity();
+    return {v.x, v.y, 0};
+}
+
+void RigidBody::AddForce(Vec3 force) { body->ApplyForceToCenter(b2Vec2(force.x, force.y), true); }
+
+float RigidBody::Mass() const { return body->GetMass(); }
+
+void RigidBody::Teleport(Vec3 position) {
+    body->SetTransform(b2Vec2(position.x, position.y), body->GetAngle());
+    body->SetAwake(true);  // a moved body that sleeps would hang in the air
+}
+
+void RigidBody::SetAngle(float degrees) { body->SetTransform(body->GetPosition(), degrees * b2_pi / 180.0f); }
+
+void RigidBody::SetEnabled(bool enabled) {
+    if (body->IsEnabled() != enabled) body->SetEnabled(enabled);
+}
+
+void RigidBody::ApplyMass() {
+    if (settings.type != BodyType::Dynamic || !(settings.mass > 0)) return;
+    b2MassData md;
+    body->GetMassData(&md);
+    if (md.mass > 0) md.I *= settings.mass / md.mass;
+    md.mass = settings.mass;
+    body->SetMassData(&md);
+}
+
+} // namespace engine

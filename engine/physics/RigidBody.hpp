@@ -1,0 +1,56 @@
+#pragma once
+// A body moved by the physics world. Play is planar: Box2D moves x and y, z stays on the transform.
+
+#include "engine/core/Vec3.hpp"
+
+class b2Body;
+
+namespace engine {
+
+class PhysicsWorld;
+class SceneObject;
+
+enum class BodyType { Static, Kinematic, Dynamic };
+
+struct BodySettings {
+    BodyType type = BodyType::Dynamic;
+    float mass = 1;              ///< kilograms; the collider's density is chosen to match
+    float gravityScale = 1;
+    float linearDamping = 0;     ///< "drag"
+    float angularDamping = 0.05f;
+    bool fixedRotation = false;
+    bool bullet = false;         ///< continuous collision for fast bodies
+};
+
+class RigidBody {
+public:
+    RigidBody(PhysicsWorld& world, SceneObject& object, const BodySettings& settings);
+    ~RigidBody();
+    RigidBody(const RigidBody&) = delete;
+    RigidBody& operator=(const RigidBody&) = delete;
+
+    /// Velocity in world units per second (z is ignored).
+    void SetVelocity(Vec3 v);
+    Vec3 Velocity() const;
+    /// A force, not an impulse: applied over the next fixed step (dv = F * dt / m).
+    void AddForce(Vec3 force);
+    float Mass() const;
+    BodyType Type() const { return settings.type; }
+    const BodySettings& Settings() const { return settings; }
+
+    // For the engine: the object moved, turned, or was switched on or off.
+    void Teleport(Vec3 position);
+    void SetAngle(float degrees);
+    void SetEnabled(bool enabled);
+    b2Body* Box2D() const { return body; }
+    /// After the collider is attached: fixes the density so the body has the mass it was given.
+    void ApplyMass();
+
+private:
+    PhysicsWorld* world;
+    SceneObject* object;
+    BodySettings settings;
+    b2Body* body = nullptr;
+};
+
+} // namespace engine

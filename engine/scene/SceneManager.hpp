@@ -1,0 +1,62 @@
+#pragma once
+// The build order of the scenes, the active scene, and scene changes. A load is a request carried out at
+// the end of the frame: the old scene's objects go (except those kept across loads), then the new scene's
+// objects are made in file order.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Ref.hpp"
+#include "engine/core/Vec3.hpp"
+#include "engine/scene/Json.hpp"
+
+namespace engine {
+
+class Engine;
+class SceneObject;
+
+class SceneManager {
+public:
+    explicit SceneManager(Engine& engine) : engine(engine) {}
+
+    /// Reads `<folder>/build.json` and every scene file it lists. Throws SceneError.
+    void LoadBuildList(const std::string& folder);
+    /// A scene given directly (tests); appended to the build order.
+    void AddScene(const std::string& name, Json scene);
+    /// Builds every scene once without hooks, to find bad fields before play. Throws SceneError.
+    void CheckAll();
+
+    const std::vector<std::string>& BuildOrder() const { return order; }
+    int BuildIndexOf(std::string_view name) const;
+
+    /// Requests a load at the end of this frame. Unknown names and indexes are written to the log.
+    void LoadScene(std::string_view name);
+    void LoadScene(int buildIndex);
+    /// Loads at once (the first scene, before the first frame).
+    void LoadNow(std::string_view name);
+    bool HasPendingLoad() const { return pending.has_value(); }
+    void ApplyPendingLoad();
+
+    const std::string& ActiveSceneName() const { return activeName; }
+    int ActiveBuildIndex() const { return activeIndex; }
+
+    /// A copy of one of the active scene's templates, at a position and rotation; null (and a log line)
+    /// when there is no such template.
+    SceneObject* Instantiate(const PrefabRef& prefab, Vec3 position, float rotation);
+
+private:
+    void Load(const std::string& name);
+
+    Engine& engine;
+    std::vector<std::string> order;
+    std::map<std::string, Json, std::less<>> scenes;
+    std::map<std::string, std::string, std::less<>> files;
+    std::optional<std::string> pending;
+    std::string activeName;
+    int activeIndex = -1;
+};
+
+} // namespace engine
