@@ -1,12 +1,47 @@
 #include "app/lib/Cli.hpp"
 
-#include <cstdio>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/lib/HeadlessRunner.hpp"
+#include "app/lib/Options.hpp"
+#include "app/lib/SaveTools.hpp"
+
+#ifndef JUGGLE_VERSION
+#define JUGGLE_VERSION "0"
+#endif
 
 namespace app {
 
-int Main(int, char**) {
-    std::puts("juggle: not ready yet");
-    return 0;
+int Main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    Options options;
+    try {
+        options = ParseOptions(args);
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "juggle: " << e.what() << '\n';
+        return 2;
+    }
+    if (options.help) {
+        std::cout << UsageText();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "juggle " << JUGGLE_VERSION << '\n';
+        return 0;
+    }
+    if (!options.command.empty()) {
+        if (options.command[0] == "save-show") return RunSaveShow(options.command[1], std::cout, std::cerr);
+        return RunSaveWrite(options.command[1], std::cin, std::cerr);
+    }
+    if (!options.headless) {
+        std::cout << "juggle: the window is not built yet; running the headless game instead\n";
+        options.headless = true;
+        options.autoplay = true;
+    }
+    return RunHeadless(options, std::cout, std::cerr);
 }
 
 } // namespace app

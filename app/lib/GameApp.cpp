@@ -1,0 +1,60 @@
+#include "app/lib/GameApp.hpp"
+
+#include <filesystem>
+
+#include "engine/scene/SceneManager.hpp"
+#include "game/Behaviours.hpp"
+#include "services/wallet/Wallet.hpp"
+
+#ifndef JUGGLE_SOURCE_DIR
+#define JUGGLE_SOURCE_DIR "."
+#endif
+
+namespace app {
+
+engine::Registry& GameRegistry() {
+    static engine::Registry* registry = [] {
+        auto* r = new engine::Registry();  // lives for the whole process, like the class-level fields it knows
+        game::RegisterBehaviours(*r);
+        return r;
+    }();
+    return *registry;
+}
+
+namespace {
+std::string FromEnvOr(const char* name, const std::string& fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::string(v) : fallback;
+}
+} // namespace
+
+std::string DefaultScenesDir() { return FromEnvOr("JUGGLE_SCENES", std::string(JUGGLE_SOURCE_DIR) + "/scenes"); }
+std::string DefaultAssetsDir() { return FromEnvOr("JUGGLE_ASSETS", std::string(JUGGLE_SOURCE_DIR) + "/assets"); }
+
+GameApp::GameApp(engine::Platform& platform, engine::AudioMixer& mixer, engine::Log& log, const GameAppConfig& config)
+    : registry(GameRegistry()), config(config) {
+    registry.ResetStatics();
+    const std::string data = platform.PersistentDataPath();
+    std::error_code ec;
+    std::filesystem::create_directories(data, ec);
+    settings = game::GameSettings::Load(config.settingsPath.empty() ? data + "/settings.json" : config.settingsPath, log);
+    if (config.developer) settings.developerTools = true;
+    wallet = std::make_unique<services::Wallet>(log, data);
+    engine = std::make_unique<engine::Engine>(platform, registry, log, mixer, config.seed);
+    engine->Provide(wallet.get());
+    engine->Provide(&settings);
+    engine->Scenes().LoadBuildList(config.scenesDir);
+    engine->Scenes().CheckAll();
+}
+
+GameApp::~GameApp() {
+    engine.reset();
+    registry.ResetStatics();
+}
+
+void GameApp::Start() {
+    const auto& order = engine->Scenes().BuildOrder();
+    engine->Scenes().LoadNow(config.firstScene.empty() ? order.front() : config.firstScene);
+}
+
+} // namespace app

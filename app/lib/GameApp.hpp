@@ -1,0 +1,59 @@
+#pragma once
+// One run of the game, whatever drives it (window, headless script, tests): the registry, the engine,
+// the wallet and the settings, wired together. The platform, mixer and log are the caller's.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.hpp"
+#include "engine/scene/Registry.hpp"
+#include "game/state/GameSettings.hpp"
+
+namespace services {
+class Wallet;
+}
+
+namespace app {
+
+struct GameAppConfig {
+    std::string scenesDir;          ///< holds build.json and the scene files
+    std::string firstScene;         ///< empty: build index 0
+    std::string settingsPath;       ///< empty: settings.json in the data folder
+    std::uint64_t seed = 1;
+    bool developer = false;
+};
+
+/// Every behaviour type of the game; made once per process, so its start values are the program's.
+engine::Registry& GameRegistry();
+
+/// Where the game's data lives when it is not told: scenes and assets next to the sources.
+std::string DefaultScenesDir();
+std::string DefaultAssetsDir();
+
+class GameApp {
+public:
+    /// Reads and checks the scenes; throws engine::SceneError with a one-line reason.
+    GameApp(engine::Platform& platform, engine::AudioMixer& mixer, engine::Log& log, const GameAppConfig& config);
+    ~GameApp();
+
+    /// Builds the first scene (its objects' created and enabled hooks run).
+    void Start();
+    void RunFrame() { engine->RunFrame(); }
+    /// The application ends: objects are switched off, so the game state is saved.
+    void Shutdown() { engine->Shutdown(); }
+
+    engine::Engine& Engine() { return *engine; }
+    services::Wallet& Wallet() { return *wallet; }
+    game::GameSettings& Settings() { return settings; }
+    engine::Registry& Registry() { return registry; }
+
+private:
+    engine::Registry& registry;
+    game::GameSettings settings;
+    std::unique_ptr<services::Wallet> wallet;
+    std::unique_ptr<engine::Engine> engine;
+    GameAppConfig config;
+};
+
+} // namespace app

@@ -1,0 +1,273 @@
+#include "app/lib/HeadlessRunner.hpp"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/lib/Autoplay.hpp"
+#include "app/lib/GameApp.hpp"
+#include "app/lib/Script.hpp"
+#include "app/lib/StateDump.hpp"
+#include "engine/audio/core/RecordingMixer.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/World.hpp"
+#include "engine/platform/headless/HeadlessPlatform.hpp"
+#include "engine/scene/Registry.hpp"
+#include "engine/scene/SceneError.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "services/wallet/Wallet.hpp"
+
+namespace app {
+
+namespace {
+
+/// A data folder of the run's own, removed afterwards, unless the caller names one.
+class DataFolder {
+public:
+    explicit DataFolder(const std::optional<std::string>& given) {
+        if (given) {
+            path = *given;
+            return;
+        }
+        std::string pattern = (std::filesystem::temp_directory_path() / "juggle-XXXXXX").string();
+        if (char* made = mkdtemp(pattern.data())) {
+            path = made;
+            owned = true;
+        } else {
+            path = std::filesystem::temp_directory_path().string();
+        }
+    }
+    ~DataFolder() {
+        if (!owned) return;
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::string path;
+
+private:
+    bool owned = false;
+};
+
+struct Run {
+    const Options& options;
+    GameApp& app;
+    engine::HeadlessPlatform& platform;
+    const ScreenshotFn& screenshot;
+    Autoplay autoplay;
+    int nextFinger = 100;
+    long long framesRun = 0;
+
+    engine::Engine& Engine() { return app.Engine(); }
+
+    /// One frame of --dt; false once the game has asked to quit.
+    bool Frame() {
+        if (Engine().QuitRequested()) return false;
+        platform.Advance(options.dt);
+        if (options.autoplay) autoplay.BeforeFrame(Engine(), platform);
+        app.RunFrame();
+        ++framesRun;
+        return !Engine().QuitRequested();
+    }
+
+    /// A finger goes down on a world point now and comes up again (the lift arrives a frame later).
+    void TapWorld(engine::Vec3 p) {
+        engine::SceneObject* camera = Engine().MainCamera();
+        if (!camera) return;
+        const engine::Vec3 s = Engine().WorldToScreen(*camera, p);
+        const int finger = nextFinger++;
+        platform.Queue({engine::InputEvent::Kind::FingerDown, finger, s.x, s.y, 0, {}});
+        platform.Queue({engine::InputEvent::Kind::FingerUp, finger, s.x, s.y, 0, {}});
+    }
+
+    DumpExtras Extras() const { return {platform.ClipboardText(), platform.OpenedLinks()}; }
+
+    /// Runs one script command; returns an error text, empty when fine. Throws nothing.
+    std::string Execute(const ScriptCommand& c, bool& stop) {
+        using K = ScriptCommand::Kind;
+        switch (c.kind) {
+        case K::Wait: {
+            const double target = Engine().time.time + c.number;
+            // Game time passes only while the game is not paused; a paused run would never get there.
+            long long guard = static_cast<long long>(std::ceil(c.number / options.dt)) + 2;
+            while (Engine().time.time + 1e-9 < target && guard-- > 0)
+                if (!Frame()) return stop = true, "";
+            return "";
+        }
+        case K::Frames:
+            for (long long i = 0; i < static_cast<long long>(c.number); ++i)
+                if (!Frame()) return stop = true, "";
+            return "";
+        case K::Tap: {
+            engine::SceneObject* o = Engine().GetWorld().Find(c.text);
+            if (!o) return "no active object named '" + c.text + "'";
+            TapWorld(o->Position());
+            return "";
+        }
+        case K::TapId: {
+            engine::SceneObject* o = Engine().GetWorld().GetById(static_cast<std::uint64_t>(c.number));
+            if (!o || o->IsRemovalRequested()) return "no object with id " + std::to_string(static_cast<long long>(c.number));
+            TapWorld(o->Position());
+            return "";
+        }
+        case K::TapAt:
+            TapWorld({c.x, c.y, 0});
+            return "";
+        case K::Touch: {
+            engine::InputEvent e{engine::InputEvent::Kind::RawTouch, static_cast<int>(c.number), c.x, c.y, 0, c.phase};
+            platform.Queue(e);
+            return "";
+        }
+        case K::KeyBack:
+            platform.Queue({engine::InputEvent::Kind::KeyDown, 0, 0, 0, engine::kKeyEscape, {}});
+            return "";
+        case K::Load:
+            if (Engine().Scenes().BuildIndexOf(c.text) < 0) return "no scene named '" + c.text + "'";
+            Engine().Scenes().LoadScene(c.text);
+            return "";
+        case K::Grant:
+            app.Wallet().IncreaseBalance(c.text, static_cast<int>(c.number));
+            return "";
+        case K::Own:
+            if (c.number < 0) return "an owned count is not negative";
+            app.Wallet().SetOwnedCount(c.text, static_cast<int>(c.number));
+            return "";
+        case K::Set: {
+            const engine::StaticField* field = app.Registry().FindStatic(c.text);
+            if (!field) return "no class-level field '" + c.text + "'";
+            engine::Json value;
+            try {
+                value = engine::Json::parse(c.value);
+            } catch (const engine::Json::parse_error&) {
+                value = c.value;  // a bare word is a text
+            }
+            try {
+                field->set(value);
+            } catch (const std::exception& e) {
+                return c.text + ": " + e.what();
+            }
+            return "";
+        }
+        case K::Dump: {
+            std::string error;
+            if (!WriteStateDump(MakeStateDump(Engine(), app.Wallet(), Extras()), c.text, error)) return error;
+            return "";
+        }
+        case K::Screenshot: {
+            std::string error;
+            if (!screenshot) return "screenshots need the renderer, which this build lacks";
+            if (!screenshot(app, c.text, error)) return error;
+            return "";
+        }
+        }
+        return "";
+    }
+};
+
+} // namespace
+
+int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, const ScreenshotFn& screenshot) {
+    std::vector<ScriptCommand> script;
+    std::string scriptName;
+    if (options.script) {
+        std::ifstream in(*options.script, std::ios::binary);
+        if (!in) {
+            err << "juggle: cannot read script " << *options.script << '\n';
+            return 2;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        scriptName = *options.script;
+        try {
+            script = ParseScript(text.str(), scriptName);
+        } catch (const ScriptError& e) {
+            err << "juggle: " << e.message << '\n';
+            return 2;
+        }
+    }
+
+    std::ofstream logFile;
+    if (options.log) {
+        logFile.open(*options.log, std::ios::binary | std::ios::trunc);
+        if (!logFile) {
+            err << "juggle: cannot write log " << *options.log << '\n';
+            return 2;
+        }
+    }
+
+    DataFolder data(options.dataDir);
+    engine::Log log;
+    // A long run keeps no entries in memory; the file has them all.
+    log.SetKeepEntries(false);
+    if (logFile.is_open()) log.SetSink([&logFile](const std::string& e) { logFile << e << '\n'; });
+
+    engine::HeadlessPlatform platform(data.path, "com.juggle.game");
+    engine::RecordingMixer mixer;
+    GameAppConfig config;
+    config.scenesDir = DefaultScenesDir();
+    config.firstScene = options.scene.value_or("");
+    config.settingsPath = options.settings.value_or("");
+    config.seed = options.seed;
+    config.developer = options.developer;
+
+    int code = 0;
+    try {
+        GameApp app(platform, mixer, log, config);
+        platform.SetApplicationId(app.Settings().applicationId);
+        if (options.scene && app.Engine().Scenes().BuildIndexOf(*options.scene) < 0) {
+            err << "juggle: no scene named '" << *options.scene << "'\n";
+            return 2;
+        }
+        app.Start();
+        Run run{options, app, platform, screenshot, Autoplay(options.seed)};
+
+        if (options.script) {
+            bool stop = false;
+            for (const ScriptCommand& c : script) {
+                const std::string error = run.Execute(c, stop);
+                if (!error.empty()) {
+                    err << "juggle: " << scriptName << ":" << c.line << ": " << error << '\n';
+                    code = 2;
+                    break;
+                }
+                if (stop) break;
+            }
+        } else {
+            long long frames = 600;
+            if (options.frames) frames = *options.frames;
+            if (options.seconds) frames = static_cast<long long>(std::ceil(*options.seconds / options.dt - 1e-9));
+            for (long long i = 0; i < frames; ++i)
+                if (!run.Frame()) break;
+        }
+
+        if (options.dump) {
+            std::string error;
+            if (!WriteStateDump(MakeStateDump(app.Engine(), app.Wallet(), run.Extras()), *options.dump, error)) {
+                err << "juggle: " << error << '\n';
+                code = code ? code : 1;
+            }
+        }
+        if (options.screenshot) {
+            std::string error;
+            if (!screenshot) {
+                err << "juggle: screenshots need the renderer, which this build lacks\n";
+                code = code ? code : 1;
+            } else if (!screenshot(app, *options.screenshot, error)) {
+                err << "juggle: " << error << '\n';
+                code = code ? code : 1;
+            }
+        }
+        app.Shutdown();
+        out.flush();
+    } catch (const engine::SceneError& e) {
+        err << "juggle: " << e.what() << '\n';
+        return 1;
+    }
+    if (logFile.is_open()) logFile.flush();
+    return code;
+}
+
+} // namespace app

@@ -1,0 +1,57 @@
+#pragma once
+// Everything that outlives a scene: the current score (on the one surviving object), and in class-level
+// fields the high score, the power-up levels, the statistics, the trackers, the sound switch and the
+// previous scene's name. Loaded from the save file when the object is enabled, saved when it is disabled
+// or the application goes to the background.
+
+#include <string>
+
+#include "engine/core/Behaviour.hpp"
+#include "engine/core/Ref.hpp"
+
+namespace engine {
+class Registry;
+}
+
+namespace game {
+
+class GameControl : public engine::Behaviour {
+public:
+    static engine::BehaviourRef<GameControl> control;
+    static std::string previousSceneName;
+    static int starLevel;
+    static int ceaseCellSplitLevel;
+    static int destroyBallLevel;
+    static int multiplyerLevel;
+    static int highScore;
+    int score = 0;
+    static int statsTapCounter;
+    static int statsStarCounter;
+    static int statsCeaseCellSplitCounter;
+    static int statsMultiplyCounter;
+    static int statsDestroyBallCounter;
+    static int statsCoinCounter;
+    static int adCountTracker;
+    static int GameCountTracker;
+    static bool soundOn;
+
+    void OnCreate() override;
+    void OnUpdate() override;
+    void OnEnable() override { Load(); }
+    void OnDisable() override { Save(); }
+    void OnApplicationPause(bool paused) override {
+        if (paused) Save();
+    }
+
+    /// Writes the class-level state to the save file.
+    void Save();
+    /// Reads the save file into the class-level state; all fields change or none.
+    void Load();
+
+    /// The save file's path: the data folder and "/playerInfo.dat".
+    std::string SavePath() const;
+
+    static void Describe(engine::Registry& registry);
+};
+
+} // namespace game

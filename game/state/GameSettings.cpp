@@ -1,0 +1,68 @@
+#include "game/state/GameSettings.hpp"
+
+#include <cmath>
+#include <fstream>
+#include <stdexcept>
+
+#include "engine/core/Log.hpp"
+#include "engine/scene/Json.hpp"
+
+namespace game {
+
+namespace {
+using engine::Json;
+
+void Read(const Json& j, const char* key, std::string& out) {
+    if (!j.contains(key)) return;
+    if (!j.at(key).is_string()) throw std::runtime_error(std::string("'") + key + "' must be a text");
+    out = j.at(key).get<std::string>();
+}
+void Read(const Json& j, const char* key, bool& out) {
+    if (!j.contains(key)) return;
+    if (!j.at(key).is_boolean()) throw std::runtime_error(std::string("'") + key + "' must be true or false");
+    out = j.at(key).get<bool>();
+}
+void Read(const Json& j, const char* key, double& out, bool allowAnyNumber = false) {
+    if (!j.contains(key)) return;
+    if (!j.at(key).is_number()) throw std::runtime_error(std::string("'") + key + "' must be a number");
+    const double v = j.at(key).get<double>();
+    if (!allowAnyNumber && (!std::isfinite(v) || v < 0 || v > 3600))
+        throw std::runtime_error(std::string("'") + key + "' must lie between 0 and 3600");
+    out = v;
+}
+} // namespace
+
+GameSettings GameSettings::Load(const std::string& path, engine::Log& log) {
+    GameSettings s;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return s;
+    try {
+        const Json j = Json::parse(in, nullptr, true, true);
+        if (!j.is_object()) throw std::runtime_error("expected a JSON object");
+        GameSettings read;
+        Read(j, "shareLink", read.shareLink);
+        Read(j, "applicationId", read.applicationId);
+        Read(j, "developerTools", read.developerTools);
+        if (j.contains("ads")) {
+            const Json& a = j.at("ads");
+            if (!a.is_object()) throw std::runtime_error("'ads' must be an object");
+            Read(a, "adUnitId", read.ads.adUnitId);
+            Read(a, "loadDelay", read.ads.loadDelay);
+            Read(a, "videoLength", read.ads.videoLength);
+            Read(a, "rewardType", read.ads.rewardType);
+            Read(a, "rewardAmount", read.ads.rewardAmount, true);
+            Read(a, "failLoads", read.ads.failLoads);
+            Read(a, "failShows", read.ads.failShows);
+        }
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (it.key() != "shareLink" && it.key() != "applicationId" && it.key() != "developerTools" &&
+                it.key() != "ads")
+                log.Write("Settings " + path + ": unknown key '" + it.key() + "' ignored");
+        s = read;
+    } catch (const std::exception& e) {
+        log.Write("Settings " + path + " could not be read (" + e.what() + "); using the defaults");
+    }
+    return s;
+}
+
+} // namespace game

@@ -1,0 +1,34 @@
+#pragma once
+// The game's settings file (settings.json in the data folder, or --settings FILE): links, identifiers,
+// the simulated ad network, developer switches. Missing keys keep their defaults.
+
+#include <string>
+
+namespace engine {
+class Log;
+}
+
+namespace game {
+
+struct AdSettings {
+    std::string adUnitId = "juggle-rewarded-coins";
+    double loadDelay = 1.5;         ///< seconds of real time before a requested ad is ready
+    double videoLength = 5.0;       ///< seconds the reward "video" runs before the reward is earned
+    std::string rewardType = "coins";
+    double rewardAmount = 10;
+    bool failLoads = false;         ///< for tests: every load fails
+    bool failShows = false;         ///< for tests: every show fails
+};
+
+struct GameSettings {
+    std::string shareLink = "https://juggle.example/invite";
+    std::string applicationId = "com.juggle.game";
+    AdSettings ads;
+    bool developerTools = false;    ///< shows the developer panel (also --dev)
+
+    /// Reads a settings file. A missing file gives the defaults silently; a broken one gives the defaults
+    /// and one clear log line. Unknown keys are named in the log and ignored.
+    static GameSettings Load(const std::string& path, engine::Log& log);
+};
+
+} // namespace game

@@ -1,0 +1,207 @@
+#include "game/state/PlayerDataFile.hpp"
+
+#include "game/state/PlayerDataCodec.hpp"
+
+#include <atomic>
+#include <cerrno>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace game {
+namespace {
+
+std::string ErrorText(int error) { return std::generic_category().message(error); }
+
+std::string QuotePath(const std::string& path) { return PlayerDataCodec::Quote(path, path.size()); }
+
+std::string ReadFailure(const std::string& path, const std::string& reason) {
+    return "PlayerData: cannot read " + QuotePath(path) + ": " + reason;
+}
+
+/// The whole file, or the reason it cannot be had; `missing` tells an absent file from a failure.
+std::string ReadWhole(const std::string& path, std::vector<std::uint8_t>& bytes, bool& missing) {
+    missing = false;
+    // Non-blocking, so a FIFO put where the save should be is refused instead of hanging the game.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        const int error = errno;
+        missing = error == ENOENT;
+        return ErrorText(error);
+    }
+    std::string reason;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        reason = ErrorText(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        reason = "not a regular file";
+    } else if (info.st_size > static_cast<off_t>(PlayerDataFile::maxFileSize)) {
+        reason = "file is " + std::to_string(info.st_size) + " bytes, more than a save can be (" +
+                 std::to_string(PlayerDataFile::maxFileSize) + ")";
+    } else {
+        std::uint8_t chunk[4096];
+        for (;;) {
+            const ssize_t got = ::read(fd, chunk, sizeof chunk);
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                reason = ErrorText(errno);
+                break;
+            }
+            if (got == 0) break;
+            if (bytes.size() + static_cast<std::size_t>(got) > PlayerDataFile::maxFileSize) {
+                reason = "file grew past " + std::to_string(PlayerDataFile::maxFileSize) +
+                         " bytes while being read";
+                break;
+            }
+            bytes.insert(bytes.end(), chunk, chunk + got);
+        }
+    }
+    ::close(fd);
+    return reason;
+}
+
+std::string SaveBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const std::string name = target.filename().string();
+    if (name.empty() || name == "." || name == "..") return "the path names no file";
+    fs::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+
+    // Unique within the process by the serial and across processes by the pid; O_EXCL settles
+    // the rest, such as a stale file left by a crash.
+    static std::atomic<unsigned> serial{0};
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = (folder / ("." + name + "." + std::to_string(::getpid()) + "." +
+                          std::to_string(serial++) + ".tmp"))
+                   .string();
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) {
+            return "cannot create " + QuotePath(temp) + ": " + ErrorText(errno);
+        }
+    }
+    if (fd < 0) return "cannot find a free temporary name in " + QuotePath(folder.string());
+
+    const auto discard = [&](std::string reason) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(temp.c_str());
+        return reason;
+    };
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0) {
+            if (errno == EINTR) continue;
+            return discard("cannot write " + QuotePath(temp) + ": " + ErrorText(errno));
+        }
+        if (wrote == 0) return discard("cannot write " + QuotePath(temp) + ": no progress");
+        done += static_cast<std::size_t>(wrote);
+    }
+    if (::fsync(fd) != 0) {
+        return discard("cannot flush " + QuotePath(temp) + ": " + ErrorText(errno));
+    }
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) {
+        return discard("cannot close " + QuotePath(temp) + ": " + ErrorText(errno));
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        return discard("cannot replace the file: " + ErrorText(errno));
+    }
+
+    // Without this the rename itself may not survive a power cut. Some file systems cannot sync a
+    // folder (EINVAL); on those the rename is as safe as it gets.
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) {
+        return "written, but cannot open its folder to flush it: " + ErrorText(errno);
+    }
+    std::string reason;
+    if (::fsync(dir) != 0 && errno != EINVAL) {
+        reason = "written, but cannot flush its folder: " + ErrorText(errno);
+    }
+    ::close(dir);
+    return reason;
+}
+
+} // namespace
+
+PlayerDataFile::Loaded PlayerDataFile::Load(const std::string& path) {
+    Loaded result;
+    try {
+        std::vector<std::uint8_t> bytes;
+        bool missing = false;
+        std::string reason = ReadWhole(path, bytes, missing);
+        if (missing) return result;
+        if (reason.empty()) {
+            PlayerDataCodec::Decoded decoded = PlayerDataCodec::Decode(bytes);
+            if (decoded.data) {
+                result.status = Loaded::Status::ok;
+                result.data = *decoded.data;
+                return result;
+            }
+            reason = std::move(decoded.error);
+        }
+        result.status = Loaded::Status::failed;
+        result.reason = std::move(reason);
+    } catch (const std::exception& error) {
+        result.status = Loaded::Status::failed;
+        result.reason = error.what();
+    }
+    return result;
+}
+
+std::optional<PlayerData> PlayerDataFile::Read(const std::string& path, engine::Log& log) {
+    try {
+        const Loaded loaded = Load(path);
+        switch (loaded.status) {
+        case Loaded::Status::ok: return loaded.data;
+        case Loaded::Status::missing: return std::nullopt;
+        case Loaded::Status::failed: break;
+        }
+        log.Write(ReadFailure(path, loaded.reason));
+    } catch (const std::exception&) {
+        // Only the log line itself can get here (out of memory); the load has failed either way.
+    }
+    return std::nullopt;
+}
+
+std::optional<PlayerData> PlayerDataFile::Parse(std::span<const std::uint8_t> bytes,
+                                                const std::string& path, engine::Log& log) {
+    try {
+        PlayerDataCodec::Decoded decoded = PlayerDataCodec::Decode(bytes);
+        if (!decoded.data) {
+            log.Write(ReadFailure(path, decoded.error));
+        }
+        return decoded.data;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::string PlayerDataFile::Save(const std::string& path, const PlayerData& data) {
+    try {
+        return SaveBytes(path, PlayerDataCodec::Encode(data));
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+}
+
+bool PlayerDataFile::Write(const std::string& path, const PlayerData& data, engine::Log& log) {
+    const std::string reason = Save(path, data);
+    if (reason.empty()) return true;
+    try {
+        log.Write("PlayerData: cannot save " + QuotePath(path) + ": " + reason);
+    } catch (const std::exception&) {
+        // The save has failed and is reported by the result; a log that cannot take the line
+        // must not turn that into a throw.
+    }
+    return false;
+}
+
+} // namespace game
