@@ -1,0 +1,200 @@
+#include "services/wallet/ShopCatalogue.hpp"
+#include "services/wallet/Wallet.hpp"
+
+#include "engine/core/Log.hpp"
+#include "tests/services/wallet/WalletTestSupport.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using services::PurchaseStatus;
+using services::ShopCatalogue;
+using services::ShopItem;
+using services::Wallet;
+using walletTest::TempFolder;
+
+using Entries = std::map<std::string, std::int32_t>;
+
+TEST(ShopCatalogueTest, FourPowerUpsOfFiveLevelsWithRisingPrices) {
+    const std::vector<std::pair<std::string, std::string>> groups = {
+        {"split", "Cease Split"}, {"trash", "Destroy Ball"}, {"multiply", "Multiplier"}, {"star", "Star"}};
+    ASSERT_EQ(ShopCatalogue::Items().size(), 20u);
+    std::set<std::string_view> keys;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        for (int level = 1; level <= 5; ++level) {
+            const ShopItem& item = ShopCatalogue::Items()[g * 5 + static_cast<std::size_t>(level - 1)];
+            SCOPED_TRACE(std::string(item.key));
+            EXPECT_EQ(item.key, groups[g].first + "_0" + std::to_string(level));
+            EXPECT_EQ(item.level, level);
+            EXPECT_EQ(ShopCatalogue::DisplayName(item.powerUp), groups[g].second);
+            EXPECT_EQ(ShopCatalogue::Find(item.key), &item);
+            keys.insert(item.key);
+            const ShopItem* lower = ShopCatalogue::LowerLevel(item);
+            if (level == 1) {
+                EXPECT_EQ(lower, nullptr);
+                // A couple of games (5 to 15 coins each) buy the first level.
+                EXPECT_GE(item.price, 10);
+                EXPECT_LE(item.price, 30);
+            } else {
+                ASSERT_NE(lower, nullptr);
+                EXPECT_EQ(lower->powerUp, item.powerUp);
+                EXPECT_EQ(lower->level, level - 1);
+                EXPECT_GT(item.price, lower->price);
+            }
+        }
+    }
+    EXPECT_EQ(keys.size(), 20u);
+    EXPECT_EQ(ShopCatalogue::Find("split_06"), nullptr);
+    EXPECT_EQ(ShopCatalogue::Find("coins"), nullptr);
+    EXPECT_EQ(ShopCatalogue::ItemName(*ShopCatalogue::Find("trash_02")), "Destroy Ball level 2");
+}
+
+class PurchaseTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+    engine::Log log;
+};
+
+TEST_F(PurchaseTest, BuyingDebitsThePriceAndOwnsExactlyOneInTheFile) {
+    {
+        Wallet wallet(log, folder.Path());
+        wallet.IncreaseBalance("coins", 20);
+        const auto result = wallet.Purchase("split_01");
+        EXPECT_EQ(result.status, PurchaseStatus::Bought);
+        EXPECT_EQ(result.message, "Bought Cease Split level 1 for 15 coins.");
+        EXPECT_EQ(wallet.GetBalance("coins"), 5);
+        EXPECT_EQ(wallet.GetOwnedCount("split_01"), 1);
+    }
+    Wallet reopened(log, folder.Path());
+    EXPECT_EQ(reopened.GetBalances(), (Entries{{"coins", 5}}));
+    EXPECT_EQ(reopened.GetOwnedCounts(), (Entries{{"split_01", 1}}));
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(PurchaseTest, ExactPricesBuyAWholeLadderDownToZero) {
+    Wallet wallet(log, folder.Path());
+    std::int32_t total = 0;
+    for (int level = 1; level <= 5; ++level) total += ShopCatalogue::Find("star_0" + std::to_string(level))->price;
+    wallet.IncreaseBalance("coins", total);
+    for (int level = 1; level <= 5; ++level) {
+        const std::string key = "star_0" + std::to_string(level);
+        EXPECT_EQ(wallet.Purchase(key).status, PurchaseStatus::Bought) << key;
+    }
+    EXPECT_EQ(wallet.GetBalance("coins"), 0);
+    EXPECT_EQ(wallet.GetOwnedCounts().size(), 5u);
+    EXPECT_EQ(wallet.CheckIntegrity(), "ok");
+}
+
+struct RefusalCase {
+    const char* name;
+    std::int32_t coins;
+    Entries ownedBefore;
+    const char* item;
+    PurchaseStatus status;
+    const char* message;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
+
+class PurchaseRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(PurchaseRefusalTest, RefusesWithAPlainMessageAndChangesNothing) {
+    const RefusalCase& c = GetParam();
+    TempFolder folder;
+    engine::Log log;
+    Entries balancesBefore;
+    {
+        Wallet wallet(log, folder.Path());
+        wallet.IncreaseBalance("coins", c.coins);
+        for (const auto& [key, count] : c.ownedBefore) wallet.SetOwnedCount(key, count);
+        balancesBefore = wallet.GetBalances();
+
+        const auto checked = wallet.CheckPurchase(c.item);
+        const auto result = wallet.Purchase(c.item);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.message, c.message);
+        EXPECT_FALSE(result.Succeeded());
+        EXPECT_EQ(checked.status, result.status);
+        EXPECT_EQ(checked.message, result.message);
+        EXPECT_EQ(wallet.GetBalances(), balancesBefore);
+        EXPECT_EQ(wallet.GetOwnedCounts(), c.ownedBefore);
+    }
+    Wallet reopened(log, folder.Path());
+    EXPECT_EQ(reopened.GetBalances(), balancesBefore);
+    EXPECT_EQ(reopened.GetOwnedCounts(), c.ownedBefore);
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, PurchaseRefusalTest,
+    ::testing::Values(
+        RefusalCase{"NotInTheShop", 1000, {}, "split_06", PurchaseStatus::UnknownItem,
+                    "That item is not sold in the shop."},
+        RefusalCase{"AlreadyOwned", 1000, {{"trash_01", 1}}, "trash_01", PurchaseStatus::AlreadyOwned,
+                    "You already own Destroy Ball level 1."},
+        RefusalCase{"OwnedManyTimesByATool", 1000, {{"star_01", 3}}, "star_01", PurchaseStatus::AlreadyOwned,
+                    "You already own Star level 1."},
+        RefusalCase{"LevelBelowMissing", 1000, {}, "trash_02", PurchaseStatus::LowerLevelMissing,
+                    "Buy Destroy Ball level 1 first."},
+        RefusalCase{"LevelBelowSetBackToZero", 1000, {{"multiply_01", 0}}, "multiply_02",
+                    PurchaseStatus::LowerLevelMissing, "Buy Multiplier level 1 first."},
+        RefusalCase{"OtherPowerUpDoesNotCount", 1000, {{"split_01", 1}}, "star_02",
+                    PurchaseStatus::LowerLevelMissing, "Buy Star level 1 first."},
+        RefusalCase{"NotEnoughCoins", 12, {{"multiply_01", 1}}, "multiply_02", PurchaseStatus::NotEnoughCoins,
+                    "Not enough coins: 40 needed, 12 held."},
+        RefusalCase{"OneCoinShort", 14, {}, "split_01", PurchaseStatus::NotEnoughCoins,
+                    "Not enough coins: 15 needed, 14 held."},
+        RefusalCase{"NoCoinsAtAll", 0, {}, "star_01", PurchaseStatus::NotEnoughCoins,
+                    "Not enough coins: 15 needed, 0 held."}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PurchaseTest, CheckPurchaseAnswersWithoutBuying) {
+    Wallet wallet(log, folder.Path());
+    wallet.IncreaseBalance("coins", 40);
+    const auto checked = wallet.CheckPurchase("trash_01");
+    EXPECT_EQ(checked.status, PurchaseStatus::Bought);
+    EXPECT_EQ(checked.message, "Destroy Ball level 1 costs 15 coins.");
+    EXPECT_EQ(wallet.GetBalance("coins"), 40);
+    EXPECT_EQ(wallet.GetOwnedCount("trash_01"), 0);
+}
+
+// The file's own trigger makes the ownership write fail after the debit has been written inside the
+// transaction: the file must keep neither, and the game goes on in memory with the purchase made.
+TEST_F(PurchaseTest, AFailedSaveLeavesTheFileWithNeitherDebitNorOwnership) {
+    {
+        Wallet wallet(log, folder.Path());
+        wallet.IncreaseBalance("coins", 50);
+    }
+    {
+        auto raw = walletTest::OpenRaw(folder.File());
+        walletTest::ExecRaw(raw.get(),
+                            "CREATE TRIGGER refuse_ownership BEFORE INSERT ON owned"
+                            " BEGIN SELECT RAISE(ABORT, 'disk refused the write'); END");
+    }
+    Wallet wallet(log, folder.Path());
+    ASSERT_TRUE(wallet.IsPersistent());
+
+    const auto result = wallet.Purchase("split_01");
+
+    EXPECT_EQ(result.status, PurchaseStatus::Bought);
+    EXPECT_EQ(wallet.GetBalance("coins"), 35);
+    EXPECT_EQ(wallet.GetOwnedCount("split_01"), 1);
+    EXPECT_FALSE(wallet.IsPersistent());
+    EXPECT_EQ(wallet.CheckIntegrity(), "ok");
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0], "Wallet: cannot save to " + folder.File().string() +
+                                    ": disk refused the write. Coins and items are kept in memory for this run "
+                                    "only; the file is left as it is.");
+
+    auto raw = walletTest::OpenRaw(folder.File());
+    EXPECT_EQ(walletTest::StoredBalance(raw.get(), "coins"), 50);
+    EXPECT_EQ(walletTest::StoredCount(raw.get(), "split_01"), -1);
+}
+
+} // namespace
