@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Sets up, builds and starts Juggle: a window where there is a display, else the headless demo.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+cmake --preset default >/dev/null
+cmake --build --preset default --target juggle
+exec build/default/juggle "$@"

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: the normal build, the sanitizer build, and a short fuzz run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+jobs=$(nproc)
+
+echo "== build and test (RelWithDebInfo)"
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$jobs"
+ctest --preset default -j "$jobs"
+
+echo "== build and test (address and undefined-behaviour sanitizers)"
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize -j "$jobs"
+ctest --preset sanitize -j "$jobs"
+
+if [ -f fuzz/CMakeLists.txt ]; then
+  echo "== fuzz the save-file reader (${JUGGLE_FUZZ_SECONDS:-60} s)"
+  cmake --preset clang >/dev/null
+  cmake --build --preset clang -j "$jobs" --target fuzz_player_data
+  scripts/fuzz.sh "${JUGGLE_FUZZ_SECONDS:-60}"
+fi
