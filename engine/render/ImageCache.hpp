@@ -1,0 +1,81 @@
+#pragma once
+// Internal to the renderer: sprite pictures by name. SVGs are read from <assets>/sprites/<name>.svg
+// on first use and rasterised at the size they are drawn at, rounded up to a size bucket so that
+// a sprite changing size re-rasterises only when it crosses a bucket; each picture keeps its few
+// most recently used rasters. Registered pictures have one raster, drawn scaled.
+
+#include "engine/render/ImageFilter.hpp"
+#include "engine/render/OnceLog.hpp"
+#include "engine/render/SvgSizer.hpp"
+#include "engine/core/Vec3.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+struct ImageRaster {
+    SDL_Texture* texture = nullptr;
+    int longSide = 0;           ///< the size bucket: pixels along the picture's longer side
+    std::uint64_t lastUsed = 0; ///< frame number
+    Color mod{};                ///< the colour and alpha mod the texture has now
+};
+
+class ImageCache {
+public:
+    static constexpr int rastersPerImage = 3;
+    static constexpr int minLongSide = 8;
+    static constexpr int maxLongSide = 4096;
+    static constexpr std::size_t maxSvgBytes = std::size_t{4} << 20;
+
+    /// `renderer` and `log` must outlive the cache.
+    ImageCache(SDL_Renderer* renderer, std::filesystem::path assetsDir, OnceLog& log);
+    ~ImageCache();
+    ImageCache(const ImageCache&) = delete;
+    ImageCache& operator=(const ImageCache&) = delete;
+
+    /// The raster of `name` for drawing it `pixelWidth` x `pixelHeight` in frame `frame`, or null
+    /// when the picture is missing or unreadable (logged once; the caller draws the placeholder).
+    /// The pointer is good until the next Get or Register.
+    ImageRaster* Get(const std::string& name, float pixelWidth, float pixelHeight, std::uint64_t frame);
+
+    /// Replaces any picture of this name. Returns false (and logs why) for a bad size or a pixel
+    /// buffer that is not width * height * 4 bytes; the old picture, if any, is kept then.
+    bool Register(const std::string& name, int width, int height, std::span<const std::uint8_t> rgba,
+                  ImageFilter filter);
+
+    /// The bucket for drawing a picture `natural` pixels at its natural size `pixelWidth` x `pixelHeight`:
+    /// the longer side, rounded up to 16 * 2^(k/4), within [minLongSide, maxLongSide].
+    static int LongSideBucket(SvgSize natural, float pixelWidth, float pixelHeight);
+
+    std::uint64_t Rasterised() const { return rasterised; }
+
+private:
+    struct Image {
+        bool registered = false;
+        bool broken = false;          // missing or unreadable: never tried again
+        std::string svg;              // the file's text, kept for re-rasterising at other sizes
+        SvgSize natural;
+        std::array<ImageRaster, rastersPerImage> rasters{};
+    };
+
+    bool Load(const std::string& name, Image& image);
+    ImageRaster* Rasterise(const std::string& name, Image& image, int longSide, std::uint64_t frame);
+    static void DestroyRasters(Image& image);
+
+    SDL_Renderer* renderer;
+    std::filesystem::path spritesDir;
+    OnceLog& log;
+    std::unordered_map<std::string, Image> images;
+    std::uint64_t rasterised = 0;
+};
+
+} // namespace engine

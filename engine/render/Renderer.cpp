@@ -1,0 +1,298 @@
+#include "engine/render/Renderer.hpp"
+
+#include "engine/render/FontLibrary.hpp"
+#include "engine/render/ImageCache.hpp"
+#include "engine/render/OnceLog.hpp"
+#include "engine/render/TextCache.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <system_error>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+// Past this a picture is nonsense (and SDL would cast its coordinates to int).
+constexpr float maxItemPixels = 65536;
+// Lines drawn taller than this are stretched from a raster this tall.
+constexpr int maxTextRasterHeight = 1024;
+
+bool Finite(float a, float b) { return std::isfinite(a) && std::isfinite(b); }
+
+void ApplyMod(SDL_Texture* texture, Color& current, Color wanted) {
+    if (current == wanted) return;
+    if (current.r != wanted.r || current.g != wanted.g || current.b != wanted.b)
+        SDL_SetTextureColorMod(texture, wanted.r, wanted.g, wanted.b);
+    if (current.a != wanted.a) SDL_SetTextureAlphaMod(texture, wanted.a);
+    current = wanted;
+}
+
+bool Outside(const SDL_FRect& r, const PixelRect& viewport) {
+    return r.x + r.w < viewport.x || r.y + r.h < viewport.y || r.x > viewport.x + viewport.w ||
+           r.y > viewport.y + viewport.h;
+}
+
+} // namespace
+
+struct Renderer::Impl {
+    RendererOptions options;
+    OnceLog log;
+    SDL_Window* window = nullptr;    // the platform's
+    SDL_Surface* surface = nullptr;  // owned, offscreen only
+    SDL_Renderer* sdl = nullptr;     // owned
+    bool software = false;
+    bool ttfStarted = false;
+    std::unique_ptr<FontLibrary> fonts;
+    std::unique_ptr<TextCache> texts;
+    std::unique_ptr<ImageCache> images;
+    SDL_Texture* placeholder = nullptr;  // owned; magenta, for pictures that cannot be had
+    Color placeholderMod{};
+    std::vector<DrawItemRef> order;      // reused every frame
+    DrawCamera camera;
+    RenderStats stats;
+
+    explicit Impl(RendererOptions options) : options(std::move(options)), log(this->options.log) {}
+
+    ~Impl() {
+        texts.reset();
+        images.reset();
+        fonts.reset();
+        if (placeholder) SDL_DestroyTexture(placeholder);
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (surface) SDL_FreeSurface(surface);
+        if (ttfStarted) TTF_Quit();
+    }
+
+    // After `sdl` exists: everything that needs it.
+    void Start() {
+        if (TTF_Init() != 0) throw std::runtime_error(std::string("Renderer: cannot start SDL_ttf: ") + TTF_GetError());
+        ttfStarted = true;
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(sdl, &info) == 0) software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        fonts = std::make_unique<FontLibrary>(options.fontsDir, log);
+        texts = std::make_unique<TextCache>(sdl, *fonts, log,
+                                            TextCache::Limits{options.textCacheEntries, options.textCachePixels});
+        images = std::make_unique<ImageCache>(sdl, options.assetsDir, log);
+        placeholder = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+        const std::uint8_t magenta[4] = {255, 0, 255, 255};
+        if (!placeholder || SDL_UpdateTexture(placeholder, nullptr, magenta, 4) != 0)
+            throw std::runtime_error(std::string("Renderer: cannot make a texture: ") + SDL_GetError());
+        SDL_SetTextureBlendMode(placeholder, SDL_BLENDMODE_BLEND);
+    }
+
+    void OutputSize(int& w, int& h) const {
+        w = h = 0;
+        if (SDL_GetRendererOutputSize(sdl, &w, &h) != 0) w = h = 0;
+    }
+};
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : impl(std::move(impl)) {
+    int w = 0, h = 0;
+    this->impl->OutputSize(w, h);
+    view = ViewTransform(this->impl->camera, w, h);
+}
+
+Renderer::~Renderer() = default;
+
+std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, RendererOptions options) {
+    if (!window) throw std::invalid_argument("Renderer: no window");
+    auto impl = std::make_unique<Impl>(std::move(options));
+    impl->window = window;
+    const Uint32 attempts[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC, SDL_RENDERER_ACCELERATED,
+                               SDL_RENDERER_SOFTWARE};
+    std::string errors;
+    for (Uint32 flags : attempts) {
+        impl->sdl = SDL_CreateRenderer(window, -1, flags);
+        if (impl->sdl) break;
+        errors += errors.empty() ? "" : "; ";
+        errors += SDL_GetError();
+    }
+    if (!impl->sdl) throw std::runtime_error("Renderer: cannot make a renderer for the window: " + errors);
+    impl->Start();
+    return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+std::unique_ptr<Renderer> Renderer::Offscreen(int width, int height, RendererOptions options) {
+    if (width < 1 || height < 1 || width > 16384 || height > 16384)
+        throw std::invalid_argument("Renderer: offscreen size " + std::to_string(width) + " x " +
+                                    std::to_string(height) + " is not within 1..16384");
+    auto impl = std::make_unique<Impl>(std::move(options));
+    impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!impl->surface) throw std::runtime_error(std::string("Renderer: cannot make a surface: ") + SDL_GetError());
+    impl->sdl = SDL_CreateSoftwareRenderer(impl->surface);
+    if (!impl->sdl) throw std::runtime_error(std::string("Renderer: cannot make a software renderer: ") + SDL_GetError());
+    impl->Start();
+    return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+void Renderer::SetCamera(const DrawCamera& camera) {
+    impl->camera = camera;
+    int w = 0, h = 0;
+    impl->OutputSize(w, h);
+    view = ViewTransform(camera, w, h);
+}
+
+void Renderer::Draw(const DrawList& list) {
+    SDL_Renderer* sdl = impl->sdl;
+    ++impl->stats.frames;
+    SetCamera(list.camera);
+
+    const PixelRect& vp = view.Viewport();
+    const SDL_Rect viewport{vp.x, vp.y, vp.w, vp.h};
+    SDL_RenderSetClipRect(sdl, nullptr);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+    const Color bar = impl->options.barColor;
+    SDL_SetRenderDrawColor(sdl, bar.r, bar.g, bar.b, 255);
+    SDL_RenderClear(sdl);
+    const Color bg = list.camera.background;
+    SDL_SetRenderDrawColor(sdl, bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRect(sdl, &viewport);
+    SDL_RenderSetClipRect(sdl, &viewport);
+
+    list.SortFarthestFirst(impl->order);
+    const auto sprites = list.Sprites();
+    const auto texts = list.Texts();
+    for (const DrawItemRef& ref : impl->order) {
+        if (ref.kind == DrawItemRef::Kind::Sprite) DrawSprite(sprites[ref.index]);
+        else DrawText(texts[ref.index]);
+    }
+    SDL_RenderSetClipRect(sdl, nullptr);
+}
+
+void Renderer::DrawSprite(const SpriteItem& sprite) {
+    if (sprite.tint.a == 0 || !Finite(sprite.x, sprite.y) || !Finite(sprite.width, sprite.height) ||
+        !std::isfinite(sprite.rotation))
+        return;
+    const float ppu = view.PixelsPerUnit();
+    const float pw = sprite.width * ppu, ph = sprite.height * ppu;
+    if (!(pw > 0.01f && ph > 0.01f) || pw > maxItemPixels || ph > maxItemPixels) return;
+    const ScreenPoint centre = view.WorldToScreen(sprite.x, sprite.y);
+    // Cull by the rotated picture's bounding circle.
+    const float radius = 0.5f * std::hypot(pw, ph);
+    const SDL_FRect bounds{centre.x - radius, centre.y - radius, 2 * radius, 2 * radius};
+    if (Outside(bounds, view.Viewport())) return;
+
+    SDL_Texture* texture = nullptr;
+    if (ImageRaster* raster = impl->images->Get(sprite.image, pw, ph, impl->stats.frames)) {
+        texture = raster->texture;
+        ApplyMod(texture, raster->mod, sprite.tint);
+        ++impl->stats.spritesDrawn;
+    } else {
+        texture = impl->placeholder;
+        ApplyMod(texture, impl->placeholderMod, Color{255, 255, 255, sprite.tint.a});
+        ++impl->stats.placeholdersDrawn;
+    }
+    const SDL_FRect dst{centre.x - pw / 2, centre.y - ph / 2, pw, ph};
+    const int flip = (sprite.flipX ? SDL_FLIP_HORIZONTAL : 0) | (sprite.flipY ? SDL_FLIP_VERTICAL : 0);
+    // World angles turn counter-clockwise with y up; SDL's turn clockwise with y down: the same
+    // on-screen direction needs the opposite sign.
+    const double angle = -std::fmod(static_cast<double>(sprite.rotation), 360.0);
+    SDL_RenderCopyExF(impl->sdl, texture, nullptr, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+void Renderer::DrawText(const TextItem& text) {
+    if (text.text.empty() || text.color.a == 0 || !Finite(text.x, text.y) || !std::isfinite(text.size)) return;
+    const float lineHeight = text.size * view.PixelsPerUnit();
+    if (!(lineHeight >= 1) || lineHeight > maxItemPixels) return;
+    const int rasterHeight = std::clamp(static_cast<int>(std::lround(lineHeight)), 1, maxTextRasterHeight);
+    TextRaster& raster = impl->texts->Get(text, rasterHeight);
+    if (!raster.texture || raster.lineHeight <= 0) return;
+
+    const float scale = lineHeight / static_cast<float>(raster.lineHeight);
+    const float w = static_cast<float>(raster.width) * scale, h = static_cast<float>(raster.height) * scale;
+    if (w > maxItemPixels || h > maxItemPixels) return;
+    const ScreenPoint anchor = view.WorldToScreen(text.x, text.y);
+    float left = anchor.x - w / 2;
+    if (text.align == TextItem::Align::Left) left = anchor.x;
+    else if (text.align == TextItem::Align::Right) left = anchor.x - w;
+    const SDL_FRect dst{left, anchor.y - h / 2, w, h};
+    if (Outside(dst, view.Viewport())) return;
+    ApplyMod(raster.texture, raster.mod, text.color);
+    SDL_RenderCopyF(impl->sdl, raster.texture, nullptr, &dst);
+    ++impl->stats.textsDrawn;
+}
+
+void Renderer::Present() {
+    if (impl->window) SDL_RenderPresent(impl->sdl);
+}
+
+RgbaImage Renderer::ReadPixels() {
+    RgbaImage image;
+    int w = 0, h = 0;
+    impl->OutputSize(w, h);
+    if (w <= 0 || h <= 0) {
+        impl->log.Always("Renderer: cannot read pixels: the output is empty");
+        return image;
+    }
+    image.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    if (SDL_RenderReadPixels(impl->sdl, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), w * 4) != 0) {
+        impl->log.Always(std::string("Renderer: cannot read pixels: ") + SDL_GetError());
+        image.pixels.clear();
+        return image;
+    }
+    image.width = w;
+    image.height = h;
+    return image;
+}
+
+bool Renderer::SavePng(const std::filesystem::path& path) {
+    RgbaImage image = ReadPixels();
+    if (image.Empty()) return false;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height, 32,
+                                                              image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        impl->log.Always("Renderer: cannot save " + path.string() + ": " + SDL_GetError());
+        return false;
+    }
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    const bool written = IMG_SavePNG(surface, temporary.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    std::error_code error;
+    if (!written) {
+        impl->log.Always("Renderer: cannot save " + path.string() + ": " + IMG_GetError());
+        std::filesystem::remove(temporary, error);
+        return false;
+    }
+    std::filesystem::rename(temporary, path, error);
+    if (error) {
+        impl->log.Always("Renderer: cannot save " + path.string() + ": " + error.message());
+        std::filesystem::remove(temporary, error);
+        return false;
+    }
+    return true;
+}
+
+ScreenPoint Renderer::WindowToScreen(float x, float y) const {
+    if (!impl->window) return {x, y};
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(impl->window, &ww, &wh);
+    if (ww <= 0 || wh <= 0) return {x, y};
+    return {x * static_cast<float>(view.OutputWidth()) / static_cast<float>(ww),
+            y * static_cast<float>(view.OutputHeight()) / static_cast<float>(wh)};
+}
+
+bool Renderer::RegisterImage(const std::string& name, int width, int height, std::span<const std::uint8_t> rgba,
+                             ImageFilter filter) {
+    return impl->images->Register(name, width, height, rgba, filter);
+}
+
+RenderStats Renderer::Stats() const {
+    RenderStats stats = impl->stats;
+    stats.imagesRasterised = impl->images->Rasterised();
+    stats.textsRasterised = impl->texts->Rasterised();
+    return stats;
+}
+
+bool Renderer::IsSoftware() const { return impl->software; }
+
+void Renderer::ClearTextCache() { impl->texts->Clear(); }
+
+} // namespace engine

@@ -1,0 +1,137 @@
+#include "engine/render/TextCache.hpp"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string_view>
+
+namespace engine {
+
+namespace {
+
+std::size_t HashOf(const TextItem& item, int pixelHeight) {
+    std::size_t h = std::hash<std::string_view>{}(item.text);
+    auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    mix(std::hash<std::string_view>{}(item.font));
+    mix(static_cast<std::size_t>(item.bold));
+    mix(static_cast<std::size_t>(item.align));
+    mix(static_cast<std::size_t>(pixelHeight));
+    return h;
+}
+
+int WrappedAlign(TextItem::Align align) {
+    switch (align) {
+    case TextItem::Align::Left: return TTF_WRAPPED_ALIGN_LEFT;
+    case TextItem::Align::Right: return TTF_WRAPPED_ALIGN_RIGHT;
+    case TextItem::Align::Center: break;
+    }
+    return TTF_WRAPPED_ALIGN_CENTER;
+}
+
+// Bigger rasters are stretched instead: a texture this size is already sharp on any phone.
+constexpr double maxRasterPixels = 4.0 * 1024 * 1024;
+
+} // namespace
+
+TextCache::TextCache(SDL_Renderer* renderer, FontLibrary& fonts, OnceLog& log, Limits limits)
+    : renderer(renderer), fonts(fonts), log(log), limits(limits) {}
+
+TextCache::~TextCache() { Clear(); }
+
+void TextCache::Clear() {
+    for (Entry& entry : lru) Destroy(entry);
+    lru.clear();
+    index.clear();
+    pixels = 0;
+}
+
+void TextCache::Destroy(Entry& entry) {
+    if (entry.raster.texture) SDL_DestroyTexture(entry.raster.texture);
+    entry.raster.texture = nullptr;
+}
+
+TextRaster& TextCache::Get(const TextItem& item, int pixelHeight) {
+    const std::size_t hash = HashOf(item, pixelHeight);
+    auto [first, last] = index.equal_range(hash);
+    for (auto it = first; it != last; ++it) {
+        Entry& entry = *it->second;
+        if (entry.pixelHeight == pixelHeight && entry.bold == item.bold && entry.align == item.align &&
+            entry.text == item.text && entry.font == item.font) {
+            lru.splice(lru.begin(), lru, it->second);
+            return entry.raster;
+        }
+    }
+
+    lru.push_front(Entry{hash, item.text, item.font, item.bold, item.align, pixelHeight, {}});
+    Entry& entry = lru.front();
+    index.emplace(hash, lru.begin());
+    Rasterise(entry);
+    EvictBeyondLimits();
+    return entry.raster;
+}
+
+void TextCache::Rasterise(Entry& entry) {
+    ++rasterised;
+    FontLibrary::Sized sized = fonts.Get(entry.font, entry.bold, entry.pixelHeight);
+    if (!sized.font || sized.lineHeight <= 0) return;
+
+    const bool multiline = entry.text.find('\n') != std::string::npos;
+    // Keep the raster's area bounded; a long line at a huge size is drawn from a smaller raster.
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(sized.font, entry.text.c_str(), &w, &h) == 0 && w > 0 && h > 0) {
+        const double lines = multiline ? 1.0 + static_cast<double>(std::count(entry.text.begin(), entry.text.end(), '\n')) : 1.0;
+        const double area = static_cast<double>(w) * h * lines;
+        if (area > maxRasterPixels) {
+            const double shrink = std::sqrt(maxRasterPixels / area);
+            const int smaller = std::max(1, static_cast<int>(entry.pixelHeight * shrink));
+            sized = fonts.Get(entry.font, entry.bold, smaller);
+            if (!sized.font || sized.lineHeight <= 0) return;
+        }
+    }
+
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface = nullptr;
+    if (multiline) {
+        TTF_SetFontWrappedAlign(sized.font, WrappedAlign(entry.align));
+        surface = TTF_RenderUTF8_Blended_Wrapped(sized.font, entry.text.c_str(), white, 0);
+    } else {
+        surface = TTF_RenderUTF8_Blended(sized.font, entry.text.c_str(), white);
+    }
+    if (!surface) {
+        log.Once("text:" + entry.text, "Renderer: cannot rasterise text '" + entry.text + "': " + TTF_GetError());
+        return;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    const int tw = surface->w, th = surface->h;
+    SDL_FreeSurface(surface);
+    if (!texture) {
+        log.Once("text:" + entry.text, "Renderer: cannot make a texture for text '" + entry.text + "': " + SDL_GetError());
+        return;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    entry.raster = {texture, tw, th, sized.lineHeight, Color{}};
+    pixels += static_cast<std::size_t>(tw) * static_cast<std::size_t>(th);
+}
+
+void TextCache::EvictBeyondLimits() {
+    // The newest entry (front) stays even when it alone is over the pixel bound: it is drawn now.
+    while (lru.size() > 1 && (lru.size() > limits.entries || pixels > limits.pixels)) {
+        const Iterator victim = std::prev(lru.end());
+        auto [first, last] = index.equal_range(victim->hash);
+        for (auto it = first; it != last; ++it) {
+            if (it->second == victim) {
+                index.erase(it);
+                break;
+            }
+        }
+        pixels -= static_cast<std::size_t>(victim->raster.width) * static_cast<std::size_t>(victim->raster.height);
+        Destroy(*victim);
+        lru.erase(victim);
+    }
+}
+
+} // namespace engine
