@@ -1,0 +1,181 @@
+// The order of a frame and of the hooks, removal and scene loads at the end of the frame, lookups,
+// routines on real time.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "tests/support/EngineFixture.hpp"
+#include "tests/support/HookRecorder.hpp"
+
+namespace {
+
+using testing_support::EngineFixture;
+using testing_support::HookRecorder;
+
+engine::Registry& Recorders() {
+    static engine::Registry r = [] {
+        engine::Registry reg;
+        HookRecorder::Describe(reg);
+        return reg;
+    }();
+    return r;
+}
+
+const char* kTwoObjects = R"({"name": "A", "objects": [
+    {"name": "One", "behaviours": [{"type": "HookRecorder"}]},
+    {"name": "Two", "behaviours": [{"type": "HookRecorder"}]}]})";
+
+std::vector<std::string> Take(engine::Log& log) {
+    std::vector<std::string> out = log.Entries();
+    log.Clear();
+    return out;
+}
+
+TEST(Frame, HooksRunInFrameOrderAndCreationOrder) {
+    EngineFixture f(Recorders());
+    f.AddScene(kTwoObjects);
+    f.Load("A");
+    EXPECT_EQ(Take(f.log), (std::vector<std::string>{"One.OnCreate", "One.OnEnable", "Two.OnCreate", "Two.OnEnable"}));
+    f.Frame();
+    EXPECT_EQ(Take(f.log), (std::vector<std::string>{"One.OnStart", "Two.OnStart", "One.OnUpdate", "Two.OnUpdate"}));
+    f.Frame();
+    EXPECT_EQ(Take(f.log), (std::vector<std::string>{"One.OnUpdate", "Two.OnUpdate"}));
+}
+
+TEST(Frame, RemovalAndSceneLoadHappenAtTheEndOfTheFrame) {
+    EngineFixture f(Recorders());
+    f.AddScene(R"({"name": "A", "objects": [
+        {"name": "Doomed", "behaviours": [{"type": "HookRecorder", "removeOnStart": true}]},
+        {"name": "Other", "behaviours": [{"type": "HookRecorder"}]}]})");
+    f.AddScene(R"({"name": "B", "objects": [{"name": "New", "behaviours": [{"type": "HookRecorder"}]}]})");
+    f.Load("A");
+    f.log.Clear();
+    engine::SceneObject* doomed = f.Find("Doomed");
+    const engine::ObjectHandle handle = doomed->Handle();
+    f.Frame();
+    // Asked in OnStart: the frame runs on for it, lookups no longer see it, and it goes at the end.
+    EXPECT_EQ(Take(f.log), (std::vector<std::string>{"Doomed.OnStart", "Other.OnStart", "Doomed.OnUpdate",
+                                                     "Other.OnUpdate", "Doomed.OnDisable"}));
+    EXPECT_EQ(f.World().Get(handle), nullptr);
+
+    f.engine->Scenes().LoadScene("B");
+    f.engine->Scenes().LoadScene("B");  // asking twice loads once
+    EXPECT_EQ(f.engine->Scenes().ActiveSceneName(), "A");
+    f.Frame();
+    EXPECT_EQ(Take(f.log), (std::vector<std::string>{"Other.OnUpdate", "Other.OnDisable", "New.OnCreate", "New.OnEnable"}));
+    EXPECT_EQ(f.engine->Scenes().ActiveSceneName(), "B");
+    EXPECT_EQ(f.engine->Scenes().ActiveBuildIndex(), 1);
+}
+
+TEST(Frame, RemovalAskedTwiceIsHarmlessAndHandlesGoEmpty) {
+    EngineFixture f(Recorders());
+    f.AddScene(kTwoObjects);
+    f.Load("A");
+    engine::SceneObject* one = f.Find("One");
+    engine::ObjectRef ref(one);
+    f.World().RequestRemoval(*one);
+    f.World().RequestRemoval(*one);
+    EXPECT_TRUE(ref);                            // still there until the end of the frame,
+    EXPECT_EQ(f.World().Find("One"), nullptr);   // but no longer found
+    f.Frame();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(f.log.Count("One.OnDisable"), 1);
+    // A new object in the freed slot does not revive the old handle.
+    f.World().Create("Three");
+    EXPECT_FALSE(ref);
+}
+
+TEST(Frame, KeptObjectsSurviveLoads) {
+    EngineFixture f(Recorders());
+    f.AddScene(kTwoObjects);
+    f.AddScene(R"({"name": "B", "objects": []})");
+    f.Load("A");
+    f.World().KeepAcrossLoads(*f.Find("One"));
+    f.Frame();
+    f.engine->Scenes().LoadScene("B");
+    f.log.Clear();
+    f.Frame();
+    EXPECT_NE(f.Find("One"), nullptr);
+    EXPECT_EQ(f.Find("Two"), nullptr);
+    EXPECT_FALSE(f.log.Contains("One.OnDisable"));
+}
+
+TEST(Frame, LookupsSeeActiveObjectsOnly) {
+    EngineFixture f(Recorders());
+    f.AddScene(R"({"name": "A", "objects": [
+        {"name": "Ball", "tag": "Ball", "active": false, "behaviours": [{"type": "HookRecorder"}]},
+        {"name": "Ball", "tag": "Ball"},
+        {"name": "Ball", "tag": "Ball", "behaviours": [{"type": "HookRecorder"}]}]})");
+    f.Load("A");
+    engine::World& w = f.World();
+    const auto& all = w.Objects();
+    EXPECT_EQ(w.Find("Ball"), all[1]);
+    EXPECT_EQ(w.FindWithTag("Ball"), all[1]);
+    std::vector<engine::SceneObject*> tagged;
+    w.FindAllWithTag("Ball", tagged);
+    EXPECT_EQ(tagged, (std::vector<engine::SceneObject*>{all[1], all[2]}));
+    EXPECT_EQ(&w.FindObjectOfType<HookRecorder>()->gameObject(), all[2]);
+    // The inactive one has had no enabled hook and gets no first frame until it is switched on.
+    f.Frame();
+    EXPECT_EQ(f.log.Count("Ball.OnStart"), 1);
+    all[0]->SetActive(true);
+    f.Frame();
+    EXPECT_EQ(f.log.Count("Ball.OnStart"), 2);
+    EXPECT_EQ(f.log.Count("Ball.OnEnable"), 2);
+}
+
+TEST(Frame, RoutinesWaitRealTimeEvenWhenGameTimeStands) {
+    EngineFixture f(Recorders());
+    f.AddScene(R"({"name": "A", "objects": [{"name": "R", "behaviours": [{"type": "HookRecorder", "routineSeconds": 0.4}]}]})");
+    f.Load("A");
+    f.platform.QueueApp(engine::AppEvent::FocusLost);  // game time stops from the first frame
+    f.Frame();                                          // starts the routine at real time 1/60
+    EXPECT_EQ(f.engine->time.deltaTime, 0.0f);
+    f.Frames(23);
+    EXPECT_FALSE(f.log.Contains("R.Routine"));
+    f.Frame();  // 24 frames of 1/60 s after the start
+    EXPECT_TRUE(f.log.Contains("R.Routine"));
+    EXPECT_EQ(f.engine->time.time, 0.0);
+}
+
+TEST(Frame, RoutinesEndWithTheirObject) {
+    EngineFixture f(Recorders());
+    f.AddScene(R"({"name": "A", "objects": [{"name": "R", "behaviours": [{"type": "HookRecorder", "routineSeconds": 0.1}]}]})");
+    f.AddScene(R"({"name": "B", "objects": []})");
+    f.Load("A");
+    f.Frame();
+    f.engine->Scenes().LoadScene("B");
+    f.Frames(20);
+    EXPECT_FALSE(f.log.Contains("R.Routine"));
+}
+
+TEST(Frame, GameTimeIsClampedAndRealTimeIsNot) {
+    EngineFixture f(Recorders());
+    f.AddScene(kTwoObjects);
+    f.Load("A");
+    f.Frame(1.0);
+    EXPECT_FLOAT_EQ(f.engine->time.deltaTime, engine::Time::kMaxDelta);
+    EXPECT_DOUBLE_EQ(f.engine->time.realTime, 1.0);
+}
+
+TEST(Frame, AFailingHookIsLoggedAndTheGameGoesOn) {
+    struct Thrower : engine::Behaviour {
+        void OnUpdate() override { throw std::runtime_error("boom"); }
+    };
+    engine::Registry r;
+    HookRecorder::Describe(r);
+    r.Add<Thrower>("Thrower");
+    EngineFixture f(r);
+    f.AddScene(R"({"name": "A", "objects": [{"name": "T", "behaviours": [{"type": "Thrower"}, {"type": "HookRecorder"}]}]})");
+    f.Load("A");
+    f.Frame();
+    EXPECT_TRUE(f.log.Contains("Error in Thrower.OnUpdate: boom"));
+    EXPECT_TRUE(f.log.Contains("T.OnUpdate"));
+}
+
+} // namespace

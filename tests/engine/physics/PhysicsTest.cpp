@@ -1,0 +1,99 @@
+// Layers and depth decide what meets; triggers report to both sides; the touch ray takes the nearest hit.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/SceneObject.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/physics/RigidBody.hpp"
+#include "tests/support/EngineFixture.hpp"
+#include "tests/support/HookRecorder.hpp"
+
+namespace {
+
+using testing_support::EngineFixture;
+using testing_support::HookRecorder;
+
+engine::Registry& Recorders() {
+    static engine::Registry r = [] {
+        engine::Registry reg;
+        HookRecorder::Describe(reg);
+        return reg;
+    }();
+    return r;
+}
+
+// Three balls fall onto a shelf: one on a layer that ignores it, one at a depth that misses it.
+const char* kShelf = R"({"name": "A",
+  "physics": {"gravity": [0, -10], "ignore": [[3, 4]]},
+  "objects": [
+    {"name": "Shelf", "layer": 4, "position": [0, 0, 0], "collider": {"shape": "box", "size": [40, 1], "depth": 2}},
+    {"name": "Lands", "layer": 1, "position": [-5, 3, 0], "body": {"mass": 1}, "collider": {"radius": 0.5, "depth": 1}},
+    {"name": "OtherLayer", "layer": 3, "position": [0, 3, 0], "body": {"mass": 1}, "collider": {"radius": 0.5, "depth": 1}},
+    {"name": "OtherDepth", "layer": 1, "position": [5, 3, -15], "body": {"mass": 1}, "collider": {"radius": 0.5, "depth": 1}}
+  ]})";
+
+TEST(Physics, LayersAndDepthDecideWhatMeets) {
+    EngineFixture f(Recorders());
+    f.AddScene(kShelf);
+    f.Load("A");
+    f.Frames(120);
+    EXPECT_NEAR(f.Find("Lands")->Position().y, 1.0f, 0.05f);
+    EXPECT_LT(f.Find("OtherLayer")->Position().y, -5.0f);
+    EXPECT_LT(f.Find("OtherDepth")->Position().y, -5.0f);
+    EXPECT_FLOAT_EQ(f.Find("OtherDepth")->Position().z, -15.0f);  // z stays on the transform
+}
+
+TEST(Physics, MovingIntoDepthOfAColliderRefilters) {
+    EngineFixture f(Recorders());
+    f.AddScene(kShelf);
+    f.Load("A");
+    engine::SceneObject* o = f.Find("OtherDepth");
+    o->SetPosition({5, 3, 0});
+    f.Frames(120);
+    EXPECT_NEAR(o->Position().y, 1.0f, 0.05f);
+}
+
+TEST(Physics, ATriggerEntryReachesBothSidesOnce) {
+    EngineFixture f(Recorders());
+    f.AddScene(R"({"name": "A", "physics": {"gravity": [0, -10]}, "objects": [
+        {"name": "Trigger", "position": [0, 0], "collider": {"shape": "box", "size": [10, 1], "trigger": true},
+         "behaviours": [{"type": "HookRecorder"}]},
+        {"name": "Ball", "position": [0, 2], "body": {}, "collider": {"radius": 0.5}, "behaviours": [{"type": "HookRecorder"}]}]})");
+    f.Load("A");
+    f.Frames(60);
+    EXPECT_EQ(f.log.Count("Trigger.OnTriggerEnter Ball"), 1);
+    EXPECT_EQ(f.log.Count("Ball.OnTriggerEnter Trigger"), 1);
+}
+
+TEST(Physics, AForceActsOverOneFixedStep) {
+    EngineFixture f(Recorders());
+    f.AddScene(R"({"name": "A", "physics": {"gravity": [0, 0]}, "objects": [
+        {"name": "Ball", "body": {"mass": 2}, "collider": {"radius": 0.5}}]})");
+    f.Load("A");
+    engine::RigidBody* body = f.Find("Ball")->Body();
+    EXPECT_FLOAT_EQ(body->Mass(), 2.0f);
+    body->AddForce({0, -350, 0});
+    f.Frames(3);  // one fixed step (1/50 s) falls in the first two frames
+    EXPECT_NEAR(body->Velocity().y, -350.0f * 0.02f / 2.0f, 1e-3);
+}
+
+TEST(Physics, RayTakesTheNearestActiveHitOnTheMask) {
+    EngineFixture f(Recorders());
+    f.AddScene(R"({"name": "A", "objects": [
+        {"name": "Far", "layer": 1, "position": [0, 0, 5], "collider": {"radius": 1}},
+        {"name": "Near", "layer": 1, "position": [0, 0, -2], "collider": {"radius": 1}},
+        {"name": "Nearest but off the mask", "layer": 2, "position": [0, 0, -9], "collider": {"radius": 1}},
+        {"name": "Nearest but inactive", "layer": 1, "active": false, "position": [0, 0, -8], "collider": {"radius": 1}},
+        {"name": "Trigger", "layer": 3, "position": [3, 0, 0], "collider": {"radius": 1, "trigger": true}}]})");
+    f.Load("A");
+    engine::PhysicsWorld& p = f.engine->Physics();
+    auto hit = p.Raycast(0.2f, 0.1f, engine::LayerMask{1u << 1});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object->Name(), "Near");
+    EXPECT_FLOAT_EQ(hit->point.z, -2.0f);
+    EXPECT_FALSE(p.Raycast(0.2f, 0.1f, engine::LayerMask{}));          // the empty mask hits nothing
+    EXPECT_FALSE(p.Raycast(1.5f, 1.5f, engine::LayerMask{~0u}));      // outside every circle
+    ASSERT_TRUE(p.Raycast(3, 0, engine::LayerMask{1u << 3}));         // triggers count
+}
+
+} // namespace

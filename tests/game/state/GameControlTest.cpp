@@ -1,0 +1,98 @@
+// The surviving GameControl: one object across loads, copies that never read or write the save file,
+// the back key, and saving when the application goes to the background.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/World.hpp"
+#include "game/state/GameControl.hpp"
+#include "tests/support/EngineFixture.hpp"
+#include "tests/support/HookRecorder.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using game::GameControl;
+using testing_support::EngineFixture;
+
+class GameControlTest : public ::testing::Test {
+protected:
+    GameControlTest()
+        : dir(fs::temp_directory_path() / ("juggle-gc-" + std::to_string(::getpid()))),
+          f(testing_support::TestRegistry(), Prepare(dir)) {
+        f.AddScene(R"({"name": "Menu", "objects": [{"name": "GameControl", "behaviours": [{"type": "GameControl"}]}]})");
+        f.AddScene(R"({"name": "Other", "objects": []})");
+    }
+    ~GameControlTest() override { fs::remove_all(dir); }
+    static std::string Prepare(const fs::path& d) {
+        fs::remove_all(d);
+        fs::create_directories(d);
+        return d.string();
+    }
+    int GameControls() {
+        int n = 0;
+        for (auto* o : f.World().Objects())
+            if (o->GetBehaviour<GameControl>() && !o->IsRemovalRequested()) ++n;
+        return n;
+    }
+    fs::path SaveFile() const { return dir / "playerInfo.dat"; }
+    fs::path dir;
+    EngineFixture f;
+};
+
+TEST_F(GameControlTest, FirstStartKeepsDefaults) {
+    f.Load("Menu");
+    EXPECT_TRUE(GameControl::soundOn);
+    EXPECT_EQ(GameControl::highScore, 0);
+    EXPECT_EQ(GameControl::previousSceneName, "");
+    EXPECT_FALSE(fs::exists(SaveFile()));  // a missing file is no error and writes nothing
+    EXPECT_TRUE(f.log.Entries().empty());
+}
+
+TEST_F(GameControlTest, ReloadingTheMenuKeepsOneControlAndTheStateMadeSinceLaunch) {
+    f.Load("Menu");
+    engine::SceneObject* first = &GameControl::control->gameObject();
+    f.Frame();
+    GameControl::highScore = 77;  // made in play, not saved yet
+    GameControl::control->score = 12;
+    fs::remove(SaveFile());
+    for (const char* scene : {"Other", "Menu", "Menu"}) {
+        f.engine->Scenes().LoadScene(scene);
+        f.Frame();
+        f.Frame();
+        EXPECT_EQ(GameControls(), 1) << scene;
+        EXPECT_EQ(&GameControl::control->gameObject(), first);
+    }
+    EXPECT_EQ(GameControl::highScore, 77);
+    EXPECT_EQ(GameControl::control->score, 12);
+    EXPECT_FALSE(fs::exists(SaveFile()));  // no copy saved on its way out
+}
+
+TEST_F(GameControlTest, BackKeyQuitsAndQuittingSaves) {
+    f.Load("Menu");
+    f.Frame();
+    GameControl::highScore = 5;
+    engine::InputEvent back{engine::InputEvent::Kind::KeyDown};
+    back.key = engine::kKeyEscape;
+    f.platform.Queue(back);
+    f.Frame();
+    EXPECT_TRUE(f.engine->QuitRequested());
+    f.engine->Shutdown();
+    EngineFixture second(testing_support::TestRegistry(), dir.string());
+    second.AddScene(R"({"name": "Menu", "objects": [{"name": "GameControl", "behaviours": [{"type": "GameControl"}]}]})");
+    second.Load("Menu");
+    EXPECT_EQ(GameControl::highScore, 5);
+}
+
+TEST_F(GameControlTest, GoingToTheBackgroundSaves) {
+    f.Load("Menu");
+    f.Frame();
+    GameControl::statsCoinCounter = 3;
+    f.platform.QueueApp(engine::AppEvent::WillEnterBackground);
+    f.Frame();
+    EXPECT_TRUE(fs::exists(SaveFile()));
+    EXPECT_TRUE(f.engine->time.paused);
+}
+
+} // namespace
