@@ -42,9 +42,10 @@ std::string Assign(const PlayerDataMember& member, const nlohmann::json& value, 
     if (!value.is_number_integer()) return key + " must be an integer, got " + Describe(value);
     constexpr auto lowest = std::numeric_limits<std::int32_t>::min();
     constexpr auto highest = std::numeric_limits<std::int32_t>::max();
-    const bool fits = value.is_number_unsigned()
-                          ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(highest)
-                          : value.get<std::int64_t>() >= lowest && value.get<std::int64_t>() <= highest;
+    const bool fits =
+        value.is_number_unsigned()
+            ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(highest)
+            : value.get<std::int64_t>() >= lowest && value.get<std::int64_t>() <= highest;
     if (!fits) return key + " is " + value.dump() + ", outside the 32-bit range";
     data.*(member.number) = static_cast<std::int32_t>(value.get<std::int64_t>());
     return {};
@@ -72,8 +73,9 @@ std::string ParseJson(std::istream& in, PlayerData& data) {
         json = nlohmann::json::parse(in, watch);
     } catch (const nlohmann::json::exception& error) {
         std::string what = error.what();
-        // "[json.exception.parse_error.101] parse error at ..." -> "parse error at ..."
-        if (const auto end = what.find("] "); what.rfind("[json.", 0) == 0 && end != std::string::npos) {
+        // The library's own error number means nothing to whoever is editing a save.
+        const auto end = what.find("] ");
+        if (what.rfind("[json.", 0) == 0 && end != std::string::npos) {
             what.erase(0, end + 2);
         }
         return "bad JSON: " + what;

@@ -20,7 +20,8 @@ constexpr std::uint8_t typeChar = 3;
 constexpr std::uint8_t typeDecimal = 5;
 constexpr std::uint8_t typeInt32 = 8;
 
-// The ids our writer gives its one object and its library; the reader takes whatever the file declares.
+// The ids our writer gives its one object and its library; the reader takes whatever the file
+// declares.
 constexpr std::int32_t ourObjectId = 1;
 constexpr std::int32_t ourLibraryId = 2;
 constexpr std::int32_t noHeaders = -1;
@@ -87,7 +88,7 @@ std::string Bytes(std::uint64_t count) {
 /// caller may chain reads and look at the error once.
 class Cursor {
 public:
-    explicit Cursor(std::span<const std::uint8_t> bytes) : bytes(bytes) {}
+    explicit Cursor(std::span<const std::uint8_t> input) : bytes(input) {}
 
     std::size_t Offset() const { return offset; }
     std::size_t Left() const { return bytes.size() - offset; }
@@ -216,7 +217,9 @@ void PutByte(std::vector<std::uint8_t>& out, std::uint8_t value) { out.push_back
 
 void PutInt32(std::vector<std::uint8_t>& out, std::int32_t value) {
     const auto bits = static_cast<std::uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(bits >> shift));
+    for (int shift = 0; shift < 32; shift += 8) {
+        out.push_back(static_cast<std::uint8_t>(bits >> shift));
+    }
 }
 
 void PutText(std::vector<std::uint8_t>& out, std::string_view text) {
@@ -319,7 +322,9 @@ PlayerDataCodec::Decoded PlayerDataCodec::Decode(std::span<const std::uint8_t> b
     }
     // Each member takes at least a one-byte name length, its kind and its type code.
     const auto members = static_cast<std::size_t>(count);
-    if (!in.Need(std::uint64_t{3} * members, "the list of " + std::to_string(count) + " members")) return Failed(in);
+    if (!in.Need(std::uint64_t{3} * members, "the list of " + std::to_string(count) + " members")) {
+        return Failed(in);
+    }
 
     std::vector<std::string_view> names(members);
     for (std::size_t i = 0; i < members; ++i) {
@@ -327,7 +332,8 @@ PlayerDataCodec::Decoded PlayerDataCodec::Decode(std::span<const std::uint8_t> b
     }
     std::vector<std::string_view> sorted = names;
     std::sort(sorted.begin(), sorted.end());
-    if (const auto twice = std::adjacent_find(sorted.begin(), sorted.end()); twice != sorted.end()) {
+    if (const auto twice = std::adjacent_find(sorted.begin(), sorted.end());
+        twice != sorted.end()) {
         in.Fail("member " + Quote(*twice) + " appears twice");
         return Failed(in);
     }
@@ -379,7 +385,8 @@ PlayerDataCodec::Decoded PlayerDataCodec::Decode(std::span<const std::uint8_t> b
 
     if (!in.Record(recordMessageEnd, "end")) return Failed(in);
     if (in.Left() != 0) {
-        in.Fail(Bytes(in.Left()) + " after the end record at byte " + std::to_string(in.Offset() - 1));
+        in.Fail(Bytes(in.Left()) + " after the end record at byte " +
+                std::to_string(in.Offset() - 1));
         return Failed(in);
     }
     return {data, {}};

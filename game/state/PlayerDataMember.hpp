@@ -11,7 +11,8 @@
 
 namespace game {
 
-/// One member: an int32 member sets `number`, the one Boolean member sets `flag`; the other is null.
+/// One member: an int32 member sets `number`, the one Boolean member sets `flag`; the other
+/// stays null.
 struct PlayerDataMember {
     std::string_view name;
     std::int32_t PlayerData::*number = nullptr;
