@@ -1,0 +1,32 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+/// A recipe that cannot be rendered. Names the recipe and the field at fault, written as a path
+/// into the recipe ("layers[1].env.attack"); the field is empty when the recipe as a whole is at
+/// fault (a missing file, text that is not JSON).
+class SynthError : public std::runtime_error {
+public:
+    SynthError(std::string recipe, std::string field, const std::string& message)
+        : std::runtime_error(Compose(recipe, field, message)), recipe(std::move(recipe)),
+          field(std::move(field)) {}
+
+    const std::string& Recipe() const { return recipe; }
+    const std::string& Field() const { return field; }
+
+private:
+    static std::string Compose(const std::string& recipe, const std::string& field,
+                               const std::string& message) {
+        std::string text = "sound recipe '" + recipe + "'";
+        if (!field.empty()) text += ", field '" + field + "'";
+        return text + ": " + message;
+    }
+
+    std::string recipe;
+    std::string field;
+};
+
+} // namespace engine
