@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs the libFuzzer targets of a clang build for a short while each.
+#   scripts/fuzz.sh [SAVE_SECONDS] [OTHER_SECONDS]
+# The save-file reader fuzzes for SAVE_SECONDS (default 60); the scene, settings and script
+# fuzzers, where built, for OTHER_SECONDS each (default 5). JUGGLE_FUZZ_BUILD names the build
+# folder (default build/clang); JUGGLE_FUZZ_RUNS, when set, runs each target that many inputs
+# instead of for a time. Seeds in fuzz/corpus are only read; new inputs and any crash go to the
+# build folder.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+save_seconds=${1:-60}
+other_seconds=${2:-5}
+build=${JUGGLE_FUZZ_BUILD:-build/clang}
+out="$build/fuzz"
+
+run() {  # run NAME SECONDS
+  local name=$1 seconds=$2 exe="$out/fuzz_$1"
+  if [ ! -x "$exe" ]; then
+    if [ "$name" = player_data ]; then
+      echo "fuzz.sh: $exe is missing; build it with: cmake --build --preset clang --target fuzz_player_data" >&2
+      exit 1
+    fi
+    echo "fuzz.sh: skipping $name ($exe is not built)"
+    return 0
+  fi
+  local work="$out/corpus/$name" seeds="fuzz/corpus/$name" dict=()
+  mkdir -p "$work"
+  [ -f "fuzz/$name.dict" ] && dict=(-dict="fuzz/$name.dict")
+  local limit=(-max_total_time="$seconds")
+  [ -n "${JUGGLE_FUZZ_RUNS:-}" ] && limit=(-runs="$JUGGLE_FUZZ_RUNS")
+  echo "== fuzz $name (${JUGGLE_FUZZ_RUNS:+$JUGGLE_FUZZ_RUNS runs}${JUGGLE_FUZZ_RUNS:-$seconds s})"
+  local dirs=("$work")
+  [ -d "$seeds" ] && dirs+=("$seeds")
+  ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0} \
+  UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
+    "$exe" "${limit[@]}" "${dict[@]}" -print_final_stats=1 \
+      -artifact_prefix="$out/$name-" "${dirs[@]}"
+}
+
+run player_data "$save_seconds"
+for name in scene settings script; do
+  run "$name" "$other_seconds"
+done
+echo "== fuzz: no crash, leak or sanitizer report"
