@@ -1,0 +1,176 @@
+// The juggle command line as people and CI use it: bad input stops with exit code 2 and one line that
+// names it; the same seed and script replay byte for byte.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int exit = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("juggle-cli-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path Write(const std::string& name, const std::string& text) {
+        const fs::path path = dir_ / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    // Runs the real binary without a shell, its output captured in files of the test folder.
+    Outcome Juggle(const std::vector<std::string>& args) {
+        const std::string outPath = (dir_ / "stdout").string();
+        const std::string errPath = (dir_ / "stderr").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::vector<std::string> all{JUGGLE_BINARY};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        Outcome run;
+        if (posix_spawn(&pid, JUGGLE_BINARY, &actions, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        run.out = ReadAll(outPath);
+        run.err = ReadAll(errPath);
+        return run;
+    }
+
+    fs::path dir_;
+};
+
+int LineCount(const std::string& text) {
+    int lines = 0;
+    for (char c : text) lines += c == '\n';
+    return lines;
+}
+
+TEST_F(CommandLineTest, ABadOptionStopsWithOneLineNamingIt) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string named;
+    };
+    const std::vector<Case> cases = {
+        {{"--headless", "--bogus"}, "--bogus"},
+        {{"--headless", "--frames", "abc"}, "abc"},
+        {{"--headless", "--frames", "99999999999999"}, "--frames"},
+        {{"--headless", "--dt", "-1"}, "--dt"},
+        {{"--headless", "--seconds", "nan"}, "--seconds"},
+        {{"--headless", "--seed"}, "--seed"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = Juggle(c.args);
+        EXPECT_EQ(run.exit, 2) << c.named;
+        EXPECT_EQ(LineCount(run.err), 1) << run.err;
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << c.named;
+    }
+}
+
+TEST_F(CommandLineTest, ABadScriptLineStopsWithItsFileAndLineNumber) {
+    struct Case {
+        std::string script;
+        std::string where;
+    };
+    const std::vector<Case> cases = {
+        {"wait 0.1\njump 3\n", ":2:"},
+        {"frames -1\n", ":1:"},
+        {"# a comment\n\ntap\n", ":3:"},
+        {"touch 1 sideways 10 10\n", ":1:"},
+        {"wait 0.1\nset GameControl.soundOn maybe\n", ":2:"},
+    };
+    for (const auto& c : cases) {
+        const fs::path script = Write("bad.script", c.script);
+        const Outcome run = Juggle({"--headless", "--script", script.string(), "--data-dir", dir_.string()});
+        EXPECT_EQ(run.exit, 2) << c.script;
+        EXPECT_EQ(LineCount(run.err), 1) << run.err;
+        EXPECT_NE(run.err.find(script.string() + c.where), std::string::npos) << run.err;
+    }
+}
+
+TEST_F(CommandLineTest, TheSameSeedAndInputGiveTheSameLogAndDump) {
+    const fs::path script = Write("play.script",
+                                  "load Level 1\n"
+                                  "frames 2\n"
+                                  "tap-at 9 10\n"
+                                  "wait 0.5\n"
+                                  "tap-at 9 12\n"
+                                  "wait 3\n");
+    const std::vector<std::vector<std::string>> inputs = {
+        {"--script", script.string()},
+        {"--autoplay", "--seconds", "30"},
+    };
+    for (const auto& input : inputs) {
+        std::string logs[2];
+        std::string dumps[2];
+        for (int i = 0; i < 2; ++i) {
+            const fs::path data = dir_ / ("data" + std::to_string(i));
+            fs::remove_all(data);
+            const fs::path log = dir_ / ("log" + std::to_string(i));
+            const fs::path dump = dir_ / ("dump" + std::to_string(i));
+            std::vector<std::string> args{"--headless", "--seed", "7", "--data-dir", data.string(),
+                                          "--log", log.string(), "--dump", dump.string()};
+            args.insert(args.end(), input.begin(), input.end());
+            const Outcome run = Juggle(args);
+            ASSERT_EQ(run.exit, 0) << run.err;
+            logs[i] = ReadAll(log);
+            dumps[i] = ReadAll(dump);
+            // Running out of script or time ends the run as quitting does, so the progress is saved.
+            EXPECT_TRUE(fs::exists(data / "playerInfo.dat")) << input[0];
+        }
+        EXPECT_FALSE(dumps[0].empty()) << input[0];
+        EXPECT_EQ(logs[0], logs[1]) << input[0];
+        EXPECT_EQ(dumps[0], dumps[1]) << input[0];
+    }
+}
+
+TEST_F(CommandLineTest, HelpAndVersionAnswerOnStandardOutput) {
+    const Outcome help = Juggle({"--help"});
+    EXPECT_EQ(help.exit, 0);
+    EXPECT_NE(help.out.find("--headless"), std::string::npos);
+    EXPECT_NE(help.out.find("tap-at"), std::string::npos);
+    const Outcome version = Juggle({"--version"});
+    EXPECT_EQ(version.exit, 0);
+    EXPECT_EQ(version.out.rfind("juggle ", 0), 0u);
+}
+
+} // namespace
