@@ -1,7 +1,13 @@
 #pragma once
 // The headless mixer: plays nothing, remembers every play, pause and stop so that tests and the state
 // dump can see them. One-shot clips run out after their length (when known) on the virtual clock.
+//
+// Voices live in slots that are reused once their sound has finished (stopped, or run out), so a long run
+// keeps as many slots as sounds that overlap, not one per sound ever played. A voice id carries its slot's
+// generation: an id kept after its sound finished reads as silent and its Pause/Resume/Stop do nothing,
+// even when the slot already plays a newer sound.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,29 +30,43 @@ public:
     void Stop(Voice voice) override;
     bool IsSounding(Voice voice) const override;
     void PlayOneShot(const std::string& clip, Vec3 at, float volume) override;
-    void SetAllPaused(bool paused) override { allPaused = paused; }
+    /// While everything holds, no sound runs out: the held time is not counted against any voice.
+    void SetAllPaused(bool paused) override;
     void Update(double realTime) override { now = realTime; }
 
     /// Clip lengths in seconds; a clip without one counts as 0.5 s.
     void SetClipLength(const std::string& clip, double seconds) { lengths[clip] = seconds; }
     const std::vector<Event>& Events() const { return events; }
+    void ClearEvents() { events.clear(); }
     bool AllPaused() const { return allPaused; }
+    /// Slots in use or kept for reuse: bounded by the most sounds that ever overlapped.
+    std::size_t SlotCount() const { return voices.size(); }
+
+    /// Slots above this many are never made; Play answers kNoVoice, like a mixer out of channels.
+    static constexpr std::size_t kMaxSlots = 1u << 16;
 
 private:
     struct VoiceState {
         std::string clip;
-        bool loop;
-        bool paused;
-        bool stopped;
-        double remaining;   ///< seconds left when it was last paused or started
-        double since;       ///< when it last started sounding
+        bool loop = false;
+        bool paused = false;
+        bool stopped = true;
+        double remaining = 0;   ///< seconds left when it was last paused or started
+        double since = 0;       ///< when it last started sounding
+        std::uint16_t generation = 0;
     };
     double Length(const std::string& clip) const;
+    /// The live voice for an id, or null for kNoVoice, a bad id, or an id of a finished sound.
+    VoiceState* Find(Voice voice);
+    const VoiceState* Find(Voice voice) const;
+    bool Finished(const VoiceState& v) const;
+    double Now() const { return allPaused ? heldSince : now; }
 
     std::vector<VoiceState> voices;
     std::vector<Event> events;
     std::map<std::string, double> lengths;
     double now = 0;
+    double heldSince = 0;
     bool allPaused = false;
 };
 
