@@ -16,8 +16,8 @@ cmake --build --preset sanitize -j "$jobs"
 ctest --preset sanitize -j "$jobs"
 
 if [ -f fuzz/CMakeLists.txt ]; then
-  echo "== fuzz the save-file reader (${JUGGLE_FUZZ_SECONDS:-60} s)"
+  echo "== fuzz the save-file reader (${JUGGLE_FUZZ_SECONDS:-60} s) and the scene, settings and script readers"
   cmake --preset clang >/dev/null
-  cmake --build --preset clang -j "$jobs" --target fuzz_player_data
-  scripts/fuzz.sh "${JUGGLE_FUZZ_SECONDS:-60}"
+  cmake --build --preset clang -j "$jobs" --target fuzzers
+  scripts/fuzz.sh "${JUGGLE_FUZZ_SECONDS:-60}" "${JUGGLE_FUZZ_OTHER_SECONDS:-5}"
 fi

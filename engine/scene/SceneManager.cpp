@@ -20,7 +20,7 @@ Json ReadJsonFile(const std::string& path) {
     if (!in) throw SceneError(path + ": cannot be opened");
     try {
         return Json::parse(in, nullptr, true, /*ignore_comments=*/true);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // parse errors, and numbers too large for a double
         throw SceneError(path + ": not valid JSON (" + e.what() + ")");
     }
 }
