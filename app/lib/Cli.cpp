@@ -8,6 +8,9 @@
 #include "app/lib/HeadlessRunner.hpp"
 #include "app/lib/Options.hpp"
 #include "app/lib/SaveTools.hpp"
+#include "app/lib/Screenshot.hpp"
+#include "app/lib/WindowRunner.hpp"
+#include "engine/platform/sdl/SdlPlatform.hpp"
 
 #ifndef JUGGLE_VERSION
 #define JUGGLE_VERSION "0"
@@ -37,11 +40,17 @@ int Main(int argc, char** argv) {
         return RunSaveWrite(options.command[1], std::cin, std::cerr);
     }
     if (!options.headless) {
-        std::cout << "juggle: the window is not built yet; running the headless game instead\n";
+        try {
+            return RunWindow(options, std::cout, std::cerr);
+        } catch (const engine::NoDisplayError& e) {
+            std::cout << "juggle: no display (" << e.what() << "); playing the headless autoplay demo instead\n";
+        }
         options.headless = true;
         options.autoplay = true;
+        if (!options.screenshotDir) options.screenshotDir = "juggle-screenshots";
+        if (!options.frames && !options.seconds && !options.script) options.seconds = 90;
     }
-    return RunHeadless(options, std::cout, std::cerr);
+    return RunHeadless(options, std::cout, std::cerr, MakeScreenshotFn());
 }
 
 } // namespace app

@@ -1,6 +1,8 @@
 #include "app/lib/HeadlessRunner.hpp"
 
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -52,12 +54,59 @@ private:
     bool owned = false;
 };
 
+/// With --screenshot-dir: one picture of each scene the run passes, once it has been showing for a
+/// moment (the menus have slid in by then), named by the order of visits and the scene.
+class SceneShots {
+public:
+    static constexpr double settleSeconds = 1.5;
+
+    SceneShots(const std::optional<std::string>& dir, std::ostream& out, std::ostream& err) : out(out), err(err) {
+        if (!dir) return;
+        folder = *dir;
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        active = true;
+    }
+
+    void AfterFrame(GameApp& app, const ScreenshotFn& screenshot) {
+        if (!active || !screenshot) return;
+        engine::Engine& engine = app.Engine();
+        const std::string& scene = engine.Scenes().ActiveSceneName();
+        if (scene != current) {
+            current = scene;
+            since = engine.time.time;
+            taken = false;
+        }
+        if (taken || engine.time.time - since < settleSeconds) return;
+        taken = true;
+        std::string slug;
+        for (char c : current) slug += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c)) : '-';
+        char number[16];
+        std::snprintf(number, sizeof number, "%02d", ++count);
+        const std::string path = (std::filesystem::path(folder) / (std::string(number) + "-" + slug + ".png")).string();
+        std::string error;
+        if (screenshot(app, path, error)) out << "juggle: screenshot of \"" << current << "\" written to " << path << '\n';
+        else err << "juggle: " << error << '\n';
+    }
+
+private:
+    std::ostream& out;
+    std::ostream& err;
+    std::string folder;
+    bool active = false;
+    std::string current;
+    double since = 0;
+    bool taken = false;
+    int count = 0;
+};
+
 struct Run {
     const Options& options;
     GameApp& app;
     engine::HeadlessPlatform& platform;
     const ScreenshotFn& screenshot;
     Autoplay autoplay;
+    SceneShots& shots;
     int nextFinger = 100;
     long long framesRun = 0;
 
@@ -70,6 +119,7 @@ struct Run {
         if (options.autoplay) autoplay.BeforeFrame(Engine(), platform);
         app.RunFrame();
         ++framesRun;
+        shots.AfterFrame(app, screenshot);
         return !Engine().QuitRequested();
     }
 
@@ -222,7 +272,8 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
             return 2;
         }
         app.Start();
-        Run run{options, app, platform, screenshot, Autoplay(options.seed)};
+        SceneShots shots(options.screenshotDir, out, err);
+        Run run{options, app, platform, screenshot, Autoplay(options.seed), shots};
 
         if (options.script) {
             bool stop = false;

@@ -1,0 +1,131 @@
+#include "app/lib/WindowRunner.hpp"
+
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "app/lib/GameApp.hpp"
+#include "app/lib/SceneDrawer.hpp"
+#include "app/lib/Screenshot.hpp"
+#include "app/lib/StateDump.hpp"
+#include "engine/audio/core/RecordingMixer.hpp"
+#include "engine/platform/sdl/SdlPlatform.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/scene/SceneError.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "game/state/GameControl.hpp"
+
+namespace app {
+
+namespace {
+constexpr double kFrameCap = 1.0 / 120.0;  // without vsync, no faster than this
+}
+
+int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
+    if (options.script) {
+        err << "juggle: --script drives a headless run; add --headless\n";
+        return 2;
+    }
+    if (options.autoplay) {
+        err << "juggle: --autoplay plays a headless run; add --headless\n";
+        return 2;
+    }
+
+    std::ofstream logFile;
+    if (options.log) {
+        logFile.open(*options.log, std::ios::binary | std::ios::trunc);
+        if (!logFile) {
+            err << "juggle: cannot write log " << *options.log << '\n';
+            return 2;
+        }
+    }
+    engine::Log log;
+    log.SetKeepEntries(false);
+    if (logFile.is_open()) log.SetSink([&logFile](const std::string& e) { logFile << e << '\n' << std::flush; });
+
+    engine::SdlPlatformOptions platformOptions;
+    platformOptions.dataDir = options.dataDir.value_or("");
+    engine::SdlPlatform platform(platformOptions);  // throws NoDisplayError: nothing has run yet
+    engine::RecordingMixer mixer;
+
+    GameAppConfig config;
+    config.scenesDir = DefaultScenesDir();
+    config.firstScene = options.scene.value_or("");
+    config.settingsPath = options.settings.value_or("");
+    config.seed = options.seed;
+    config.developer = options.developer;
+
+    int code = 0;
+    try {
+        GameApp app(platform, mixer, log, config);
+        if (options.scene && app.Engine().Scenes().BuildIndexOf(*options.scene) < 0) {
+            err << "juggle: no scene named '" << *options.scene << "'\n";
+            return 2;
+        }
+        engine::RendererOptions renderOptions;
+        renderOptions.assetsDir = DefaultAssetsDir();
+        renderOptions.log = &log;
+        std::unique_ptr<engine::Renderer> renderer;
+        try {
+            renderer = engine::Renderer::ForWindow(platform.Window(), renderOptions);
+        } catch (const std::exception& e) {
+            err << "juggle: " << e.what() << '\n';
+            return 1;
+        }
+        RegisterGameImages(*renderer, app.Settings());
+        SceneDrawer drawer;
+        engine::DrawList list;
+
+        app.Start();
+        engine::Engine& engine = app.Engine();
+        std::string shownScene;
+        long long framesLeft = -1;
+        if (options.frames) framesLeft = *options.frames;
+        const double endTime = options.seconds ? platform.RealTime() + *options.seconds : -1;
+
+        for (;;) {
+            const double frameStart = platform.RealTime();
+            app.RunFrame();
+            if (engine.Scenes().ActiveSceneName() != shownScene) {
+                shownScene = engine.Scenes().ActiveSceneName();
+                log.Write("Showing scene \"" + shownScene + "\"");
+            }
+            drawer.Fill(engine, list);
+            renderer->Draw(list);
+            platform.SetOutputSize(renderer->View().OutputWidth(), renderer->View().OutputHeight());
+
+            if (framesLeft > 0) --framesLeft;
+            const bool last = engine.QuitRequested() || framesLeft == 0 ||
+                              (endTime >= 0 && platform.RealTime() >= endTime);
+            if (last && options.screenshot && !renderer->SavePng(*options.screenshot)) {
+                err << "juggle: cannot write the screenshot " << *options.screenshot << '\n';
+                code = 1;
+            }
+            renderer->Present();
+            if (last) break;
+            if (renderer->IsSoftware()) platform.WaitUntil(frameStart + kFrameCap);
+        }
+
+        const int score = game::GameControl::control ? game::GameControl::control->score : 0;
+        log.Write("Window closed in scene \"" + engine.Scenes().ActiveSceneName() + "\" with score " +
+                  std::to_string(score));
+        if (options.dump) {
+            std::string error;
+            if (!WriteStateDump(MakeStateDump(engine, app.Wallet(), {platform.ClipboardText(), platform.OpenedLinks()}),
+                                *options.dump, error)) {
+                err << "juggle: " << error << '\n';
+                code = code ? code : 1;
+            }
+        }
+        renderer.reset();
+        app.Shutdown();
+    } catch (const engine::SceneError& e) {
+        err << "juggle: " << e.what() << '\n';
+        return 1;
+    }
+    out.flush();
+    return code;
+}
+
+} // namespace app

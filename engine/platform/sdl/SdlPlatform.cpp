@@ -1,0 +1,252 @@
+#include "engine/platform/sdl/SdlPlatform.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "engine/render/ViewTransform.hpp"
+
+namespace engine {
+
+namespace {
+
+// The mouse is the touch with this id; fingers get 1, 2, ... (the lowest free).
+constexpr int kMouseFinger = 0;
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+} // namespace
+
+SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options(std::move(options)) {
+    // Fingers and the mouse are mapped here, one to one; SDL's copies of each as the other would
+    // deliver every tap twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The Android back key arrives as SDLK_AC_BACK instead of ending the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
+#if defined(__linux__) && !defined(__ANDROID__)
+    // Without a display server SDL would probe each driver in turn, printing their complaints.
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if ((!chosen || !*chosen) && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        throw NoDisplayError("neither DISPLAY nor WAYLAND_DISPLAY is set");
+#endif
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw NoDisplayError(std::string("cannot start the video system: ") + SDL_GetError());
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!this->options.allowInvisibleDriver && (driver == "dummy" || driver == "offscreen")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw NoDisplayError("the video driver '" + driver + "' shows nothing");
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= this->options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    window = SDL_CreateWindow(this->options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              std::max(1, this->options.width), std::max(1, this->options.height), flags);
+    if (!window) {
+        const std::string why = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw NoDisplayError("cannot open a window: " + why);
+    }
+    SDL_SetWindowMinimumSize(window, 90, 160);
+
+    if (!this->options.dataDir.empty()) {
+        dataPath = this->options.dataDir;
+    } else if (char* pref = SDL_GetPrefPath("Juggle", this->options.applicationId.c_str())) {
+        dataPath = pref;
+        SDL_free(pref);
+    } else {
+        dataPath = ".";
+    }
+    while (dataPath.size() > 1 && dataPath.back() == '/') dataPath.pop_back();
+
+    startCounter = SDL_GetPerformanceCounter();
+    counterFrequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    if (counterFrequency <= 0) counterFrequency = 1;
+}
+
+SdlPlatform::~SdlPlatform() {
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+double SdlPlatform::RealTime() {
+    return static_cast<double>(SDL_GetPerformanceCounter() - startCounter) / counterFrequency;
+}
+
+void SdlPlatform::WaitUntil(double realTime) {
+    const double left = realTime - RealTime();
+    if (left > 0.0005) SDL_Delay(static_cast<Uint32>(std::min(left, 0.1) * 1000.0));
+}
+
+void SdlPlatform::SetOutputSize(int width, int height) {
+    outputWidth = std::max(0, width);
+    outputHeight = std::max(0, height);
+}
+
+void SdlPlatform::OutputPixels(int& w, int& h) const {
+    w = outputWidth;
+    h = outputHeight;
+    if (w > 0 && h > 0) return;
+    SDL_GetWindowSizeInPixels(window, &w, &h);
+    w = std::max(1, w);
+    h = std::max(1, h);
+}
+
+Viewport SdlPlatform::GameViewport() const {
+    int w = 0, h = 0;
+    OutputPixels(w, h);
+    // The same fitting the renderer draws with, so a touch lands where the player sees the thing.
+    const PixelRect r = ViewTransform(DrawCamera{}, w, h).Viewport();
+    return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w), static_cast<float>(r.h)};
+}
+
+void SdlPlatform::PollEvents(std::vector<InputEvent>& input, std::vector<AppEvent>& app) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Translate(e, input, app);
+}
+
+int SdlPlatform::FingerFor(std::int64_t touchId, std::int64_t fingerId, bool create) {
+    for (const FingerSlot& s : fingers)
+        if (s.touchId == touchId && s.fingerId == fingerId) return s.id;
+    if (!create) return -1;
+    int id = 1;
+    while (std::any_of(fingers.begin(), fingers.end(), [id](const FingerSlot& s) { return s.id == id; })) ++id;
+    fingers.push_back({touchId, fingerId, id});
+    return id;
+}
+
+void SdlPlatform::ReleaseFinger(int id) {
+    std::erase_if(fingers, [id](const FingerSlot& s) { return s.id == id; });
+}
+
+void SdlPlatform::UpdatePause(std::vector<AppEvent>& app) {
+    const bool wanted = !focused || minimised;
+    if (wanted == paused) return;
+    paused = wanted;
+    app.push_back(paused ? AppEvent::FocusLost : AppEvent::FocusGained);
+}
+
+void SdlPlatform::Translate(const SDL_Event& e, std::vector<InputEvent>& input, std::vector<AppEvent>& app) {
+    int ow = 0, oh = 0;
+    OutputPixels(ow, oh);
+    switch (e.type) {
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // a mouse pretending to be a finger
+        const bool down = e.type == SDL_FINGERDOWN;
+        const int id = FingerFor(e.tfinger.touchId, e.tfinger.fingerId, down);
+        if (id < 0) break;  // moved or lifted without having gone down here
+        InputEvent out;
+        out.kind = down ? InputEvent::Kind::FingerDown
+                        : e.type == SDL_FINGERUP ? InputEvent::Kind::FingerUp : InputEvent::Kind::FingerMove;
+        out.fingerId = id;
+        // Finger positions are fractions of the window.
+        out.x = std::clamp(e.tfinger.x, 0.0f, 1.0f) * static_cast<float>(ow);
+        out.y = std::clamp(e.tfinger.y, 0.0f, 1.0f) * static_cast<float>(oh);
+        input.push_back(out);
+        if (e.type == SDL_FINGERUP) ReleaseFinger(id);
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION: {
+        if ((e.type == SDL_MOUSEMOTION ? e.motion.which : e.button.which) == SDL_TOUCH_MOUSEID) break;
+        if (e.type != SDL_MOUSEMOTION && e.button.button != SDL_BUTTON_LEFT) break;
+        InputEvent out;
+        out.fingerId = kMouseFinger;
+        if (e.type == SDL_MOUSEBUTTONDOWN) {
+            if (mouseDown || !fingers.empty()) break;  // the mouse is a touch only while no finger is
+            mouseDown = true;
+            out.kind = InputEvent::Kind::FingerDown;
+        } else if (e.type == SDL_MOUSEBUTTONUP) {
+            if (!mouseDown) break;
+            mouseDown = false;
+            out.kind = InputEvent::Kind::FingerUp;
+        } else {
+            if (!mouseDown) break;
+            out.kind = InputEvent::Kind::FingerMove;
+        }
+        const float mx = static_cast<float>(e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x);
+        const float my = static_cast<float>(e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y);
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window, &ww, &wh);
+        // Mouse positions are in window coordinates, which a high-DPI output has fewer of than pixels.
+        out.x = ww > 0 ? mx * static_cast<float>(ow) / static_cast<float>(ww) : mx;
+        out.y = wh > 0 ? my * static_cast<float>(oh) / static_cast<float>(wh) : my;
+        input.push_back(out);
+        break;
+    }
+    case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+            InputEvent out;
+            out.kind = InputEvent::Kind::KeyDown;
+            out.key = kKeyEscape;
+            input.push_back(out);
+        }
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: minimised = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED: minimised = false; break;
+        case SDL_WINDOWEVENT_CLOSE: quit = true; break;
+        default: break;
+        }
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown) {
+            // The button may come up outside the window, unseen: end the touch here.
+            mouseDown = false;
+            InputEvent out;
+            out.kind = InputEvent::Kind::FingerCancel;
+            out.fingerId = kMouseFinger;
+            input.push_back(out);
+        }
+        UpdatePause(app);
+        break;
+    case SDL_APP_WILLENTERBACKGROUND: app.push_back(AppEvent::WillEnterBackground); break;
+    case SDL_APP_DIDENTERFOREGROUND: app.push_back(AppEvent::DidEnterForeground); break;
+    case SDL_APP_TERMINATING:
+        app.push_back(AppEvent::Terminating);
+        quit = true;
+        break;
+    case SDL_QUIT: quit = true; break;
+    default: break;
+    }
+}
+
+void SdlPlatform::SetClipboardText(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
+
+std::string SdlPlatform::ClipboardText() const {
+    char* text = SDL_GetClipboardText();
+    std::string out = text ? text : "";
+    SDL_free(text);
+    return out;
+}
+
+bool SdlPlatform::IsOpenableLink(const std::string& url) {
+    if (url.empty() || url.size() > 2048) return false;
+    for (unsigned char c : url)
+        if (c < 0x20 || c == 0x7f || c == ' ') return false;
+    const std::string lower = Lower(url);
+    for (const char* scheme : {"http://", "https://", "market://"})
+        if (lower.rfind(scheme, 0) == 0 && lower.size() > std::char_traits<char>::length(scheme)) return true;
+    return false;
+}
+
+bool SdlPlatform::OpenLink(const std::string& url) {
+    if (!IsOpenableLink(url)) return false;
+    openedLinks.push_back(url);
+    return SDL_OpenURL(url.c_str()) == 0;
+}
+
+} // namespace engine

@@ -1,0 +1,99 @@
+#pragma once
+// The platform on SDL2: one resizable portrait window, the real clock, fingers and the mouse turned into
+// touches, the system clipboard and link handler, SDL's per-user data folder. Everything else the game
+// needs is shared with the headless backend.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Platform.hpp"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+/// No window could be opened (no display, no video driver); the message says why.
+class NoDisplayError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct SdlPlatformOptions {
+    std::string title = "Juggle";
+    int width = 540, height = 960;     ///< window size in screen coordinates (9:16)
+    std::string applicationId = "com.juggle.game";
+    std::string dataDir;               ///< empty: SDL's per-user folder for the game
+    bool hidden = false;               ///< tests: make the window without showing it
+    /// SDL's dummy and offscreen video drivers show nothing; unless allowed, they count as no display.
+    bool allowInvisibleDriver = false;
+};
+
+class SdlPlatform : public Platform {
+public:
+    /// Starts SDL's video and opens the window. Throws NoDisplayError when that cannot be done.
+    explicit SdlPlatform(SdlPlatformOptions options = {});
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    double RealTime() override;
+    void PollEvents(std::vector<InputEvent>& input, std::vector<AppEvent>& app) override;
+    Viewport GameViewport() const override;
+
+    void SetClipboardText(const std::string& text) override;
+    std::string ClipboardText() const override;
+    /// Only http, https and market links, without control characters, go to SDL_OpenURL.
+    bool OpenLink(const std::string& url) override;
+    std::string ApplicationId() const override { return options.applicationId; }
+    std::string PersistentDataPath() const override { return dataPath; }
+    void Quit() override { quit = true; }
+    bool QuitRequested() const override { return quit; }
+
+    /// Links handed to the system, oldest first (the state dump shows them).
+    const std::vector<std::string>& OpenedLinks() const { return openedLinks; }
+    /// Sleeps until RealTime() reaches `realTime` (at once when it has): the frame cap when the
+    /// renderer has no vsync.
+    void WaitUntil(double realTime);
+
+    /// The window, owned here; the renderer draws into it.
+    SDL_Window* Window() const { return window; }
+
+    /// The size in pixels the renderer draws at (on a high-DPI screen larger than the window's size in
+    /// screen coordinates). The window runner tells it after each frame; until then the window's own.
+    void SetOutputSize(int width, int height);
+
+    /// One SDL event into touches, keys and application events. PollEvents calls it for every event; a
+    /// test may call it with events it makes.
+    void Translate(const SDL_Event& event, std::vector<InputEvent>& input, std::vector<AppEvent>& app);
+
+    /// Whether a link may be handed to the system (see OpenLink).
+    static bool IsOpenableLink(const std::string& url);
+
+private:
+    struct FingerSlot {
+        std::int64_t touchId;
+        std::int64_t fingerId;
+        int id;
+    };
+    int FingerFor(std::int64_t touchId, std::int64_t fingerId, bool create);
+    void ReleaseFinger(int id);
+    void OutputPixels(int& w, int& h) const;
+    void UpdatePause(std::vector<AppEvent>& app);
+
+    SdlPlatformOptions options;
+    SDL_Window* window = nullptr;
+    std::string dataPath;
+    std::uint64_t startCounter = 0;
+    double counterFrequency = 1;
+    int outputWidth = 0, outputHeight = 0;   // 0: ask the window
+    std::vector<FingerSlot> fingers;
+    std::vector<std::string> openedLinks;
+    bool mouseDown = false;
+    bool focused = true, minimised = false, paused = false;
+    bool quit = false;
+};
+
+} // namespace engine
