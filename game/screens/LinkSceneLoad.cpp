@@ -1,0 +1,38 @@
+#include "game/screens/LinkSceneLoad.hpp"
+
+#include "engine/scene/Registry.hpp"
+
+namespace game {
+
+LinkSceneLoad::LinkSceneLoad() {
+    group.Add("Invite Friends", InviteFriends, InviteFriendsEndPosition);
+    group.Add("QR", QRImage, QRImageEndPosition);
+    group.Add("Copy Link", CopyLinkButton, CopyLinkEndPosition);
+    group.Add("High Score Label", HighScoreLabel, HighScoreLabelEndPosition);
+    group.Add("High Score Text", HighScoreText, HighScoreTextEndPosition);
+    group.Add("Main Menu Button", HomeScreenButton, HomeScreenButtonEndPosition);
+    group.Add("Back to Game Over", BackToGameOverScreenButton, BackToGameOverScreenButtonEndPosition);
+    Configure({&movementSpeed, &LinkSceneLoadMovement, "LinkSceneLoadMovement", &QRImage, &QRImageEndPosition});
+}
+
+void LinkSceneLoad::Describe(engine::Registry& r) {
+    r.Add<LinkSceneLoad>("LinkSceneLoad")
+        .ReadOnly("movementSpeed", &LinkSceneLoad::movementSpeed)
+        .Field("InviteFriends", &LinkSceneLoad::InviteFriends)
+        .ReadOnly("InviteFriendsEndPosition", &LinkSceneLoad::InviteFriendsEndPosition)
+        .Field("QRImage", &LinkSceneLoad::QRImage)
+        .ReadOnly("QRImageEndPosition", &LinkSceneLoad::QRImageEndPosition)
+        .Field("CopyLinkButton", &LinkSceneLoad::CopyLinkButton)
+        .ReadOnly("CopyLinkEndPosition", &LinkSceneLoad::CopyLinkEndPosition)
+        .Field("HighScoreLabel", &LinkSceneLoad::HighScoreLabel)
+        .ReadOnly("HighScoreLabelEndPosition", &LinkSceneLoad::HighScoreLabelEndPosition)
+        .Field("HighScoreText", &LinkSceneLoad::HighScoreText)
+        .ReadOnly("HighScoreTextEndPosition", &LinkSceneLoad::HighScoreTextEndPosition)
+        .Field("HomeScreenButton", &LinkSceneLoad::HomeScreenButton)
+        .ReadOnly("HomeScreenButtonEndPosition", &LinkSceneLoad::HomeScreenButtonEndPosition)
+        .Field("BackToGameOverScreenButton", &LinkSceneLoad::BackToGameOverScreenButton)
+        .ReadOnly("BackToGameOverScreenButtonEndPosition", &LinkSceneLoad::BackToGameOverScreenButtonEndPosition)
+        .Field("LinkSceneLoadMovement", &LinkSceneLoad::LinkSceneLoadMovement);
+}
+
+} // namespace game

@@ -1,0 +1,27 @@
+#include "game/screens/MenuBall.hpp"
+
+#include "engine/audio/core/AudioMixer.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/physics/RigidBody.hpp"
+#include "game/state/GameControl.hpp"
+
+namespace game {
+
+void MenuBall::Push() {
+    xPush = random().Range(xPushMin, xPushMax);
+    yPush = random().Range(YPushMin, YPushMax);
+    if (engine::RigidBody* body = gameObject().Body()) body->SetVelocity({xPush, yPush, 0});
+}
+
+void MenuBall::OnTouchDown() {
+    Push();
+    if (!GameControl::soundOn) return;
+    soundFileSelect = random().Int(3);
+    const std::string& clip = soundFileSelect == 2 ? TapSoundThree : soundFileSelect == 1 ? TapSoundTwo : TapSoundOne;
+    engine::SceneObject* camera = engine().MainCamera();
+    if (!clip.empty()) engine().Mixer().PlayOneShot(clip, camera ? camera->Position() : engine::Vec3{}, 1.0f);
+}
+
+} // namespace game

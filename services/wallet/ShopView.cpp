@@ -1,0 +1,141 @@
+#include "services/wallet/ShopView.hpp"
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/SpriteRenderer.hpp"
+#include "engine/core/World.hpp"
+#include "engine/scene/Registry.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "services/wallet/ShopCatalogue.hpp"
+#include "services/wallet/ShopViewButton.hpp"
+#include "services/wallet/Wallet.hpp"
+
+namespace services {
+
+namespace {
+constexpr engine::Color kPlainText{255, 255, 255, 255};
+constexpr engine::Color kLockedText{215, 218, 232, 255};
+constexpr engine::Color kShortText{255, 140, 150, 255};
+
+const char* StateName(ShopView::ButtonState s) {
+    switch (s) {
+    case ShopView::ButtonState::Buyable: return "buyable";
+    case ShopView::ButtonState::Owned: return "owned";
+    case ShopView::ButtonState::LowerLevelMissing: return "locked";
+    case ShopView::ButtonState::CannotPay: return "cannot pay";
+    }
+    return "";
+}
+} // namespace
+
+Wallet* ShopView::GetWallet() const { return engine().Service<Wallet>(); }
+
+ShopView::ButtonState ShopView::StateOf(const Wallet& wallet, const ShopItem& item) {
+    switch (wallet.CheckPurchase(item.key).status) {
+    case PurchaseStatus::Bought: return ButtonState::Buyable;
+    case PurchaseStatus::AlreadyOwned: return ButtonState::Owned;
+    case PurchaseStatus::LowerLevelMissing: return ButtonState::LowerLevelMissing;
+    case PurchaseStatus::NotEnoughCoins: return ButtonState::CannotPay;
+    case PurchaseStatus::UnknownItem: break;
+    }
+    return ButtonState::LowerLevelMissing;  // not reached for catalogue items
+}
+
+std::string ShopView::LabelOf(const Wallet& wallet, const ShopItem& item) {
+    const std::string level = "Level " + std::to_string(item.level) + "\n";
+    const std::string price = std::to_string(item.price) + " " + std::string(ShopCatalogue::Currency);
+    switch (StateOf(wallet, item)) {
+    case ButtonState::Owned: return level + "Owned";
+    case ButtonState::Buyable: return level + price;
+    case ButtonState::LowerLevelMissing:
+        return level + price + "\nafter level " + std::to_string(item.level - 1);
+    case ButtonState::CannotPay: {
+        const std::int32_t held = wallet.GetBalance(ShopCatalogue::Currency);
+        return level + price + "\nneed " + std::to_string(item.price - held) + " more";
+    }
+    }
+    return level;
+}
+
+void ShopView::OnStart() {
+    if (!GetWallet()) return;
+    const engine::Vec3 origin = gameObject().Position();
+    const auto items = ShopCatalogue::Items();
+    for (const ShopItem& item : items) {
+        const int column = static_cast<int>(item.powerUp);
+        const float x = origin.x + (static_cast<float>(column) - 1.5f) * columnSpacing;
+        const float y = origin.y - static_cast<float>(item.level - 1) * rowSpacing;
+        if (item.level == 1) {
+            // The power-up's name heads its column; a plain text, owned by the scene like the buttons.
+            engine::SceneObject& heading = world().Create(std::string(ShopCatalogue::DisplayName(item.powerUp)));
+            heading.SetPosition({x, y + headingOffset, origin.z});
+            engine::TextMesh& text = heading.AddText();
+            text.text = std::string(ShopCatalogue::DisplayName(item.powerUp));
+            text.fontSize = 14;
+            text.characterSize = 0.016f;
+            text.bold = true;
+            world().FinishCreation(heading);
+        }
+        engine::SceneObject* button = engine().Scenes().Instantiate(buttonTemplate, {x, y, origin.z}, 0);
+        if (!button) continue;  // the template is missing: logged by the scene manager
+        button->SetName("Buy " + std::string(item.key));
+        if (auto* b = button->GetBehaviour<ShopViewButton>()) {
+            b->item = std::string(item.key);
+            b->view.Set(this);
+        }
+        buttons.emplace_back(button);
+    }
+    Refresh();
+}
+
+void ShopView::OnUpdate() { Refresh(); }
+
+void ShopView::Refresh() {
+    Wallet* wallet = GetWallet();
+    if (!wallet) return;
+    if (engine::TextMesh* t = balanceText.Get())
+        t->text = std::to_string(wallet->GetBalance(ShopCatalogue::Currency));
+    const auto items = ShopCatalogue::Items();
+    for (std::size_t i = 0; i < buttons.size() && i < items.size(); ++i) {
+        engine::SceneObject* button = buttons[i].Get();
+        if (!button) continue;
+        const ButtonState state = StateOf(*wallet, items[i]);
+        if (engine::SpriteRenderer* sprite = button->Sprite())
+            sprite->sprite = state == ButtonState::Owned     ? ownedSprite
+                             : state == ButtonState::Buyable ? buyableSprite
+                                                             : lockedSprite;
+        if (engine::TextMesh* text = button->Text()) {
+            text->text = LabelOf(*wallet, items[i]);
+            text->color = state == ButtonState::CannotPay           ? kShortText
+                          : state == ButtonState::LowerLevelMissing ? kLockedText
+                                                                    : kPlainText;
+        }
+        if (auto* b = button->GetBehaviour<ShopViewButton>()) b->state = StateName(state);
+    }
+}
+
+PurchaseResult ShopView::Buy(const std::string& itemKey) {
+    Wallet* wallet = GetWallet();
+    if (!wallet) return {PurchaseStatus::UnknownItem, "The shop is closed."};
+    const PurchaseResult result = wallet->Purchase(itemKey);
+    log().Write("Shop: " + result.message);
+    if (engine::TextMesh* t = messageText.Get()) t->text = result.message;
+    Refresh();
+    return result;
+}
+
+void ShopView::Describe(engine::Registry& r) {
+    r.Add<ShopView>("ShopView")
+        .Field("buttonTemplate", &ShopView::buttonTemplate)
+        .Field("balanceText", &ShopView::balanceText)
+        .Field("messageText", &ShopView::messageText)
+        .Field("columnSpacing", &ShopView::columnSpacing)
+        .Field("rowSpacing", &ShopView::rowSpacing)
+        .Field("headingOffset", &ShopView::headingOffset)
+        .Field("buyableSprite", &ShopView::buyableSprite)
+        .Field("ownedSprite", &ShopView::ownedSprite)
+        .Field("lockedSprite", &ShopView::lockedSprite);
+}
+
+} // namespace services

@@ -1,0 +1,67 @@
+#pragma once
+// The store screen's shop view: one buy button per shop item, in four columns (one per power-up,
+// levels 1 to 5 downwards, each column under its power-up's name), the coin balance, and a line that
+// explains the last tap. Every frame each button shows what a tap would do:
+//   - owned:                green, "Owned";
+//   - buyable:              blue, the price in coins;
+//   - the level below is not owned yet: grey with a padlock, the price, "after level N-1";
+//   - the balance cannot pay: grey with a padlock, the price in red, "need M more".
+// A tap buys through Wallet::Purchase (the debit and the ownership in one transaction) or, when refused,
+// explains why and takes nothing. The game's own code never buys; only this view does.
+//
+// Lives on one scene object; the buttons are copies of the scene's template and belong to the scene.
+// Without a wallet service the view shows nothing and sells nothing.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/TextMesh.hpp"
+#include "services/wallet/PurchaseResult.hpp"
+#include "services/wallet/ShopItem.hpp"
+
+namespace engine {
+class Registry;
+}
+
+namespace services {
+
+class Wallet;
+
+class ShopView : public engine::Behaviour {
+public:
+    /// What a button shows; also what a tap on it would lead to.
+    enum class ButtonState { Buyable, Owned, LowerLevelMissing, CannotPay };
+
+    engine::PrefabRef buttonTemplate;                    ///< a button with a sprite, a text and a collider
+    engine::ComponentRef<engine::TextMesh> balanceText;  ///< shows the coin balance
+    engine::ComponentRef<engine::TextMesh> messageText;  ///< explains the last tap
+    float columnSpacing = 1.38f;   ///< world units between the power-up columns
+    float rowSpacing = 0.8f;       ///< world units between levels
+    float headingOffset = 0.6f;    ///< the power-up's name sits this far above level 1
+    std::string buyableSprite = "button_buy";
+    std::string ownedSprite = "button_buy_owned";
+    std::string lockedSprite = "button_buy_locked";
+
+    void OnStart() override;
+    void OnUpdate() override;
+
+    /// Buys `itemKey` if the wallet lets it, else explains the refusal; either way the message line says so.
+    PurchaseResult Buy(const std::string& itemKey);
+
+    /// How the button of `item` looks for this wallet now.
+    static ButtonState StateOf(const Wallet& wallet, const ShopItem& item);
+    /// The two lines a button shows, e.g. "Level 2\n40 coins".
+    static std::string LabelOf(const Wallet& wallet, const ShopItem& item);
+
+    static void Describe(engine::Registry& registry);
+
+private:
+    Wallet* GetWallet() const;
+    void Refresh();
+
+    std::vector<engine::ObjectRef> buttons;   ///< in catalogue order
+};
+
+} // namespace services
