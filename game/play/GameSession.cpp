@@ -17,7 +17,8 @@ void SetText(const engine::ComponentRef<engine::TextMesh>& ref, int value) {
 } // namespace
 
 void GameSession::OnStart() {
-    SetText(scoreText, GameControl::control->score);
+    // A scene started on its own (no GameControl yet) shows and scores nothing rather than failing.
+    if (const GameControl* control = GameControl::control.Get()) SetText(scoreText, control->score);
     SetText(highScoreText, GameControl::highScore);
     log().Write("Bomb level set to: " + std::to_string(GameControl::starLevel) +
                 ". Cease cell division level set to: " + std::to_string(GameControl::ceaseCellSplitLevel) +
@@ -26,7 +27,9 @@ void GameSession::OnStart() {
 }
 
 void GameSession::AddToScore() {
-    int& score = GameControl::control->score;
+    GameControl* control = GameControl::control.Get();
+    if (!control) return;
+    int& score = control->score;
     score = SaturatingAdd(score, pointsPerBallTapped);
     SetText(scoreText, score);
     if (score >= GameControl::highScore) {

@@ -1,0 +1,98 @@
+#include "game/play/CeaseCellSplit.hpp"
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/World.hpp"
+#include "engine/physics/RigidBody.hpp"
+#include "engine/scene/Registry.hpp"
+#include "game/play/BallBehavior3D.hpp"
+#include "game/play/PowerupHandler.hpp"
+#include "game/play/PowerupLevel.hpp"
+#include "game/state/GameControl.hpp"
+#include "game/state/Saturating.hpp"
+#include "services/wallet/Wallet.hpp"
+
+namespace game {
+
+namespace {
+constexpr float kPauseSeconds[] = {2.0f, 2.5f, 3.0f, 3.5f, 4.0f, 5.0f};   // by level 0..5
+}
+
+int CeaseCellSplit::Level() const { return PowerupLevel(engine().Service<services::Wallet>(), "split"); }
+
+void CeaseCellSplit::CeaseCellSplitCalc() { mainTimer = timer = kPauseSeconds[Level()]; }
+
+void CeaseCellSplit::SpritePicker() {
+    const engine::Sprite* pictures[] = {&stopDivision1, &stopDivision2, &stopDivision3,
+                                        &stopDivision4, &stopDivision5, &stopDivision6};
+    currentStopDivisionSprite = *pictures[Level()];
+}
+
+void CeaseCellSplit::OnStart() {
+    gameSession.Set(world().FindObjectOfType<GameSession>());
+    CeaseCellSplitCalc();
+    SpritePicker();
+    timer = mainTimer;
+    if (engine::RigidBody* body = gameObject().Body()) body->AddForce(gameObject().Up() * -350.0f);
+    if (engine::SpriteRenderer* r = gameObject().Sprite()) currentStopDivisionSprite = r->sprite;
+}
+
+void CeaseCellSplit::OnUpdate() {
+    if (timer > 0 && canCount) {
+        timer -= time().deltaTime;
+    } else if (timer <= 0 && !doOnce) {
+        timer = 0;
+        canCount = false;
+        doOnce = true;
+        BallBehavior3D::spawnBalls = true;
+        if (GameSession* session = gameSession.Get()) session->ShouldCountTaps = true;
+        log().Write("spawn balls set to true");
+    }
+}
+
+void CeaseCellSplit::OnTriggerEnter(engine::SceneObject&) { log().Write("cease split collision detected."); }
+
+void CeaseCellSplit::CeaseSplit() {
+    BallBehavior3D::spawnBalls = false;
+    canCount = true;
+    CeaseCellSplitCalc();
+    doOnce = false;
+    if (GameSession* session = gameSession.Get()) session->ShouldCountTaps = false;
+    log().Write("Spawn balls set to false.");
+}
+
+void CeaseCellSplit::RemovePowerUp() {
+    log().Write("PowerupWillSpawn to true.");
+    PowerupHandler::PowerupWillSpawn = true;
+    gameObject().SetPosition({-5, 35, 0});
+}
+
+void CeaseCellSplit::OnTouchDown() {
+    CeaseSplit();
+    if (GameControl::soundOn)
+        if (engine::AudioSource* sound = CeaseSplitSound.Get()) sound->Play();
+    SaturatingIncrement(GameControl::statsCeaseCellSplitCounter);
+    RemovePowerUp();
+}
+
+void CeaseCellSplit::Describe(engine::Registry& r) {
+    r.Add<CeaseCellSplit>("CeaseCellSplit")
+        .Field("stopDivision1", &CeaseCellSplit::stopDivision1)
+        .Field("stopDivision2", &CeaseCellSplit::stopDivision2)
+        .Field("stopDivision3", &CeaseCellSplit::stopDivision3)
+        .Field("stopDivision4", &CeaseCellSplit::stopDivision4)
+        .Field("stopDivision5", &CeaseCellSplit::stopDivision5)
+        .Field("stopDivision6", &CeaseCellSplit::stopDivision6)
+        .ReadOnly("currentStopDivisionSprite", &CeaseCellSplit::currentStopDivisionSprite)
+        .Field("gameSession", &CeaseCellSplit::gameSession)
+        .Field("mainTimer", &CeaseCellSplit::mainTimer)
+        .Field("timer", &CeaseCellSplit::timer)
+        .ReadOnly("canCount", &CeaseCellSplit::canCount)
+        .ReadOnly("doOnce", &CeaseCellSplit::doOnce)
+        .Field("CeaseSplitSound", &CeaseCellSplit::CeaseSplitSound)
+        .Message("OnTouchDown", &CeaseCellSplit::OnTouchDown);
+}
+
+} // namespace game

@@ -1,0 +1,44 @@
+#pragma once
+// The cease-split pickup: a tap stops splits and tap counting for its level's pause (2 to 5 s), parks
+// the pickup and re-arms the scheduler; the countdown goes on while it is parked.
+
+#include "engine/audio/core/AudioSource.hpp"
+#include "engine/core/Behaviour.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/SpriteRenderer.hpp"
+#include "game/play/GameSession.hpp"
+
+namespace engine {
+class Registry;
+}
+
+namespace game {
+
+class CeaseCellSplit : public engine::Behaviour {
+public:
+    engine::Sprite stopDivision1, stopDivision2, stopDivision3, stopDivision4, stopDivision5, stopDivision6;
+    engine::Sprite currentStopDivisionSprite;
+    engine::BehaviourRef<GameSession> gameSession;
+    float mainTimer = 0;
+    float timer = 0;
+    bool canCount = true;
+    bool doOnce = false;
+    engine::ComponentRef<engine::AudioSource> CeaseSplitSound;
+
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnTriggerEnter(engine::SceneObject& other) override;
+    void OnTouchDown();
+
+    void CeaseCellSplitCalc();
+    void SpritePicker();
+    void CeaseSplit();
+    void RemovePowerUp();
+
+    static void Describe(engine::Registry& registry);
+
+private:
+    int Level() const;
+};
+
+} // namespace game

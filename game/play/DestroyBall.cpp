@@ -1,0 +1,113 @@
+#include "game/play/DestroyBall.hpp"
+
+#include <algorithm>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/physics/RigidBody.hpp"
+#include "engine/scene/Registry.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "game/play/PowerupHandler.hpp"
+#include "game/play/PowerupLevel.hpp"
+#include "game/state/GameControl.hpp"
+#include "game/state/Saturating.hpp"
+#include "services/wallet/Wallet.hpp"
+
+namespace game {
+
+std::vector<engine::ObjectRef> DestroyBall::NumberOfBallsOnScreen;
+
+void DestroyBall::CountBalls() {
+    NumberOfBallsOnScreen.clear();
+    for (engine::SceneObject* ball : FindAllWithTag("Ball")) NumberOfBallsOnScreen.emplace_back(ball);
+}
+
+void DestroyBall::ShowPicture(int index) {
+    engine::SpriteRenderer* r = destroyBallSprite.Get();
+    if (r && index >= 0 && index < static_cast<int>(destroyBallSprites.size())) r->sprite = destroyBallSprites[index];
+}
+
+void DestroyBall::OnStart() {
+    destroyBallSprite.Set(&gameObject());
+    if (engine::RigidBody* body = gameObject().Body()) body->AddForce(gameObject().Up() * -350.0f);
+    CountBalls();
+    for (const engine::Sprite* s : {&destroyBall1, &destroyBall2, &destroyBall3, &destroyBall4, &destroyBall5, &destroyBall6})
+        destroyBallSprites.push_back(*s);
+}
+
+void DestroyBall::ChooseWhichDestroyBallToSpawn() {
+    log().Write("Debug Message 5");
+    CountBalls();
+    const int n = static_cast<int>(NumberOfBallsOnScreen.size());
+    const int level = PowerupLevel(engine().Service<services::Wallet>(), "trash");
+    if (level == 1) {
+        log().Write("Debug Message 6");
+        if (n >= 3) log().Write("Debug Message 7");
+        else if (n == 2) log().Write("Debug Message 8");
+    } else if (level == 0 && n >= 2) {
+        log().Write("Debug Message 9");
+    }
+    if (n < 2) return;
+    const int k = std::min(level + 1, n - 1);
+    NumberOfBallsToDestroy = k;
+    ShowPicture(k - 1);
+}
+
+void DestroyBall::OnTouchDown() {
+    log().Write("Debug Message 1");
+    if (GameControl::soundOn)
+        if (engine::AudioSource* sound = DestroyBallSound.Get()) sound->Play();
+    DestroyABall();
+}
+
+void DestroyBall::DestroyABall() {
+    log().Write("Debug Message 2");
+    if (NumberOfBallsToDestroy < 1) return;
+    log().Write("Debug Message 3");
+    engine::SceneObject* ball = FindWithTag("Ball");
+    // Balls can have gone by other means since the pickup was armed; with none left the tap does nothing.
+    if (!ball) return;
+    engine().Scenes().Instantiate(ballDestroyedVFX, ball->Position(), 0);
+    Destroy(*ball);
+    ChangeDestroyBallImageOnTouch();
+    NumberOfBallsToDestroy -= 1;
+    if (NumberOfBallsToDestroy <= 0) {
+        log().Write("Debug Message 4");
+        PowerupHandler::PowerupWillSpawn = true;
+        gameObject().SetPosition({-5, 35, 0});
+        SaturatingIncrement(GameControl::statsDestroyBallCounter);
+    }
+}
+
+void DestroyBall::ChangeDestroyBallImageOnTouch() {
+    log().Write("Debug Message 10");
+    switch (NumberOfBallsToDestroy) {
+    case 6: log().Write("Debug Message 11"); ShowPicture(4); break;
+    case 5: log().Write("Debug Message 12"); ShowPicture(3); break;
+    case 4: log().Write("Debug Message 13"); ShowPicture(2); break;
+    case 3: log().Write("Debug Message 14"); ShowPicture(1); break;
+    case 2: log().Write("Debug Message 15"); ShowPicture(0); break;
+    case 1: log().Write("Debug Message 16"); ShowPicture(0); break;
+    default: log().Write("Debug Message 17"); ShowPicture(0); break;
+    }
+}
+
+void DestroyBall::Describe(engine::Registry& r) {
+    r.Add<DestroyBall>("DestroyBall")
+        .Field("destroyBall1", &DestroyBall::destroyBall1)
+        .Field("destroyBall2", &DestroyBall::destroyBall2)
+        .Field("destroyBall3", &DestroyBall::destroyBall3)
+        .Field("destroyBall4", &DestroyBall::destroyBall4)
+        .Field("destroyBall5", &DestroyBall::destroyBall5)
+        .Field("destroyBall6", &DestroyBall::destroyBall6)
+        .Field("destroyBallSprites", &DestroyBall::destroyBallSprites)
+        .Field("destroyBallSprite", &DestroyBall::destroyBallSprite)
+        .Field("ballDestroyedVFX", &DestroyBall::ballDestroyedVFX)
+        .Field("NumberOfBallsToDestroy", &DestroyBall::NumberOfBallsToDestroy)
+        .Field("DestroyBallSound", &DestroyBall::DestroyBallSound)
+        .Message("OnTouchDown", &DestroyBall::OnTouchDown);
+    r.Static("DestroyBall.NumberOfBallsOnScreen", &DestroyBall::NumberOfBallsOnScreen);
+}
+
+} // namespace game
