@@ -41,6 +41,8 @@ bool Screenshooter::Shoot(GameApp& app, const std::string& path, std::string& er
     return true;
 }
 
+engine::RenderStats Screenshooter::Stats() const { return renderer ? renderer->Stats() : engine::RenderStats{}; }
+
 ScreenshotFn MakeScreenshotFn() {
     auto shooter = std::make_shared<Screenshooter>();
     return [shooter](GameApp& app, const std::string& path, std::string& error) {

@@ -8,10 +8,8 @@
 #include "app/lib/HeadlessRunner.hpp"
 #include "app/lib/SceneDrawer.hpp"
 #include "engine/render/DrawList.hpp"
+#include "engine/render/Renderer.hpp"
 
-namespace engine {
-class Renderer;
-}
 namespace game {
 struct GameSettings;
 }
@@ -32,6 +30,9 @@ public:
     /// Draws the app's current frame offscreen and writes it to `path` as a PNG; false with a reason.
     /// The renderer is made on first use (it needs no video driver).
     bool Shoot(GameApp& app, const std::string& path, std::string& error);
+
+    /// What the renderer has drawn so far (zero before the first picture).
+    engine::RenderStats Stats() const;
 
 private:
     int width, height;

@@ -1,0 +1,212 @@
+// The world of a frame as the player sees it: sprites with position, rotation and scale, nearer things
+// over farther ones, texts at their size, sparks, and the tap feedback (squash and "+N").
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/lib/SceneDrawer.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/World.hpp"
+#include "engine/physics/RigidBody.hpp"
+#include "engine/render/Renderer.hpp"
+#include "game/play/GameSession.hpp"
+#include "tests/support/EngineFixture.hpp"
+#include "tests/support/HookRecorder.hpp"
+
+namespace {
+
+using testing_support::EngineFixture;
+using testing_support::TestRegistry;
+
+const engine::SpriteItem* SpriteNamed(const engine::DrawList& list, const std::string& image) {
+    for (const engine::SpriteItem& s : list.Sprites())
+        if (s.image == image) return &s;
+    return nullptr;
+}
+
+int CountSprites(const engine::DrawList& list, const std::string& image) {
+    int n = 0;
+    for (const engine::SpriteItem& s : list.Sprites()) n += s.image == image;
+    return n;
+}
+
+TEST(SceneDrawer, EveryActiveObjectIsDrawnWithItsTransformThroughTheMainCamera) {
+    EngineFixture f(TestRegistry());
+    f.AddScene(R"({"name": "Drawn", "objects": [
+      {"name": "Main Camera", "position": [10, 20, -10], "camera": {"size": 8, "background": [1, 2, 3]}},
+      {"name": "Far", "position": [1, 2, 5], "rotation": 30, "scale": [2, -1],
+       "sprite": {"image": "ball_1", "size": [1.5, 1], "color": [10, 20, 30, 40], "order": 3}},
+      {"name": "Hidden", "active": false, "sprite": {"image": "ball_2"}},
+      {"name": "No Picture", "sprite": {"image": ""}},
+      {"name": "Label", "position": [3, 4, -1], "scale": 2,
+       "text": {"text": "12", "font": "Comfortaa", "fontSize": 20, "characterSize": 0.05, "bold": true, "align": "left"}},
+      {"name": "Empty Text", "text": {"text": ""}}]})");
+    f.Load("Drawn");
+    f.Frame();
+    app::SceneDrawer drawer;
+    engine::DrawList list;
+    drawer.Fill(*f.engine, list);
+
+    EXPECT_EQ(list.camera.x, 10);
+    EXPECT_EQ(list.camera.y, 20);
+    EXPECT_EQ(list.camera.halfHeight, 8);
+    EXPECT_EQ(list.camera.background, (engine::Color{1, 2, 3, 255}));
+
+    ASSERT_EQ(list.Sprites().size(), 1u);
+    const engine::SpriteItem& s = list.Sprites()[0];
+    EXPECT_EQ(s.image, "ball_1");
+    EXPECT_EQ(s.x, 1);
+    EXPECT_EQ(s.y, 2);
+    EXPECT_EQ(s.z, 5);
+    EXPECT_FLOAT_EQ(s.width, 3);
+    EXPECT_FLOAT_EQ(s.height, 1);
+    EXPECT_FLOAT_EQ(s.rotation, 30);
+    EXPECT_EQ(s.tint, (engine::Color{10, 20, 30, 40}));
+    EXPECT_FALSE(s.flipX);
+    EXPECT_TRUE(s.flipY);  // a negative scale mirrors
+    EXPECT_EQ(s.order, 3);
+
+    ASSERT_EQ(list.Texts().size(), 1u);
+    const engine::TextItem& t = list.Texts()[0];
+    EXPECT_EQ(t.text, "12");
+    EXPECT_EQ(t.font, "Comfortaa");
+    EXPECT_FLOAT_EQ(t.size, 2);  // 20 points of 0.05 units, scaled twice
+    EXPECT_TRUE(t.bold);
+    EXPECT_EQ(t.align, engine::TextItem::Align::Left);
+    EXPECT_EQ(t.z, -1);
+}
+
+TEST(SceneDrawer, NearerThingsCoverFartherOnesWhateverTheirOrderInTheScene) {
+    struct Case {
+        float redZ, blueZ;
+        bool redOnTop;
+    };
+    for (const Case c : {Case{-5, 5, true}, Case{5, -5, false}}) {
+        EngineFixture f(TestRegistry());
+        f.AddScene(R"({"name": "Stack", "objects": [
+          {"name": "Main Camera", "position": [0, 0, -10], "camera": {"size": 5}},
+          {"name": "Red", "position": [0, 0, )" + std::to_string(c.redZ) + R"(], "sprite": {"image": "ball_1", "size": [4, 4]}},
+          {"name": "Blue", "position": [0, 0, )" + std::to_string(c.blueZ) + R"(], "sprite": {"image": "ball_4", "size": [4, 4]}}]})");
+        f.Load("Stack");
+        f.Frame();
+        app::SceneDrawer drawer;
+        engine::DrawList list;
+        drawer.Fill(*f.engine, list);
+        engine::RendererOptions options;
+        options.assetsDir = JUGGLE_SOURCE_DIR "/assets";
+        auto renderer = engine::Renderer::Offscreen(90, 160, options);
+        renderer->Draw(list);
+        const engine::RgbaImage image = renderer->ReadPixels();
+        ASSERT_FALSE(image.Empty());
+        // Just below the centre: the ball's own colour, clear of its mark.
+        const std::size_t at = (static_cast<std::size_t>(image.height / 2 + 12) * image.width + image.width / 2) * 4;
+        const int r = image.pixels[at], b = image.pixels[at + 2];
+        EXPECT_EQ(r > b, c.redOnTop) << "red z " << c.redZ << ": r " << r << " b " << b;
+        EXPECT_EQ(renderer->Stats().placeholdersDrawn, 0u);
+    }
+}
+
+TEST(SceneDrawer, SparksAreDrawnWhileTheyLiveAndFade) {
+    EngineFixture f(TestRegistry());
+    f.AddScene(R"({"name": "Burst", "objects": [
+      {"name": "Main Camera", "position": [0, 0, -10], "camera": {"size": 5}},
+      {"name": "Pop", "position": [1, 1, 2],
+       "particles": {"count": 6, "lifetime": 0.5, "speed": [1, 2], "size": [0.8, 0.2],
+                     "colors": [[255, 255, 255, 255], [255, 0, 0, 0]]}}]})");
+    f.Load("Burst");
+    app::SceneDrawer drawer;
+    engine::DrawList list;
+    f.Frames(6);
+    drawer.Fill(*f.engine, list);
+    ASSERT_EQ(CountSprites(list, "particle"), 6);
+    for (const engine::SpriteItem& s : list.Sprites()) {
+        EXPECT_EQ(s.z, 2);
+        EXPECT_LT(s.width, 0.8f);
+        EXPECT_GT(s.width, 0.2f);
+        EXPECT_LT(s.tint.a, 255);
+        EXPECT_GT(s.tint.a, 0);
+    }
+    f.Frames(40);
+    drawer.Fill(*f.engine, list);
+    EXPECT_EQ(CountSprites(list, "particle"), 0);
+}
+
+class TapFeedback : public ::testing::Test {
+protected:
+    TapFeedback() : f(TestRegistry()) {
+        f.AddScene(R"({"name": "Play", "objects": [
+          {"name": "Main Camera", "position": [0, 0, -10], "camera": {"size": 10}},
+          {"name": "GameControl", "behaviours": [{"type": "GameControl"}]},
+          {"name": "Game Session", "behaviours": [{"type": "GameSession", "pointsPerBallTapped": 3}]},
+          {"name": "Ball", "tag": "Ball", "layer": 8, "position": [2, 3, 0],
+           "sprite": {"image": "ball_1", "size": [2, 2]},
+           "body": {"type": "dynamic", "gravityScale": 0}}]})");
+        f.Load("Play");
+        ball = f.Find("Ball");
+        Frame();
+    }
+
+    void Frame() {
+        f.Frame();
+        drawer.Fill(*f.engine, list);
+    }
+    /// What a tap on the ball does in the game: a touch on it and an upward kick in the same frame.
+    void Kick(bool touched) {
+        if (touched) f.Tap(ball->Position());
+        ball->Body()->SetVelocity({0, ball->Body()->Velocity().y + 12, 0});
+        Frame();
+    }
+    int Popups(const std::string& text) {
+        int n = 0;
+        for (const engine::TextItem& t : list.Texts()) n += t.text == text;
+        return n;
+    }
+
+    EngineFixture f;
+    engine::SceneObject* ball = nullptr;
+    app::SceneDrawer drawer;
+    engine::DrawList list;
+};
+
+TEST_F(TapFeedback, ATappedBallIsSquashedAndSpringsBack) {
+    Kick(true);
+    EXPECT_GT(drawer.SquashOf(ball->Id()), 0.5f);
+    const engine::SpriteItem* s = SpriteNamed(list, "ball_1");
+    ASSERT_NE(s, nullptr);
+    EXPECT_GT(s->width, 2.2f);
+    EXPECT_LT(s->height, 1.8f);
+    for (int i = 0; i < 15; ++i) Frame();
+    EXPECT_EQ(drawer.SquashOf(ball->Id()), 0);
+    EXPECT_FLOAT_EQ(SpriteNamed(list, "ball_1")->width, 2);
+}
+
+TEST_F(TapFeedback, AKickWithoutAFingerOnTheBallIsNoTap) {
+    Kick(false);
+    EXPECT_EQ(drawer.SquashOf(ball->Id()), 0);
+    EXPECT_EQ(drawer.PopupCount(), 0u);
+}
+
+TEST_F(TapFeedback, WhileATapIsWorthMoreThanOnePointItsWorthRisesFromTheBall) {
+    Kick(true);
+    ASSERT_EQ(Popups("+3"), 1);
+    float firstY = 0;
+    for (const engine::TextItem& t : list.Texts())
+        if (t.text == "+3") firstY = t.y;
+    EXPECT_GT(firstY, ball->Position().y);
+    Frame();
+    for (const engine::TextItem& t : list.Texts()) {
+        if (t.text == "+3") {
+            EXPECT_GT(t.y, firstY);
+        }
+    }
+    for (int i = 0; i < 45; ++i) Frame();
+    EXPECT_EQ(Popups("+3"), 0);
+
+    f.World().FindObjectOfType<game::GameSession>()->pointsPerBallTapped = 1;
+    Kick(true);
+    EXPECT_GT(drawer.SquashOf(ball->Id()), 0);
+    EXPECT_EQ(drawer.PopupCount(), 0u);
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+// Pictures of all five scenes, drawn offscreen as a player would see them once the menus have slid in,
+// written next to the test program (screenshots/) to be looked at; every sprite a scene names must exist.
+// Also the first README command without a display: one line saying so, then the demo with its pictures.
+
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <cctype>
+#include <cstdio>
+#include <sys/wait.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/lib/GameApp.hpp"
+#include "app/lib/Screenshot.hpp"
+#include "engine/audio/core/RecordingMixer.hpp"
+#include "engine/platform/headless/HeadlessPlatform.hpp"
+#include "engine/scene/SceneManager.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path OutputDir() { return fs::path(JUGGLE_BINARY).parent_path() / "screenshots"; }
+
+std::string Slug(const std::string& name) {
+    std::string out;
+    for (char c : name) out += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c)) : '-';
+    return out;
+}
+
+TEST(SceneScreenshots, EachSceneIsDrawnWithAllItsPictures) {
+    const fs::path dir = OutputDir();
+    fs::create_directories(dir);
+    const fs::path data = fs::temp_directory_path() / "juggle-scene-screenshots";
+    fs::remove_all(data);
+
+    std::vector<std::string> scenes;
+    {
+        engine::HeadlessPlatform platform(data.string(), "com.juggle.game");
+        engine::RecordingMixer mixer;
+        engine::Log log;
+        app::GameAppConfig config;
+        config.scenesDir = app::DefaultScenesDir();
+        app::GameApp probe(platform, mixer, log, config);
+        scenes = probe.Engine().Scenes().BuildOrder();
+    }
+    ASSERT_EQ(scenes.size(), 5u);
+
+    for (const std::string& scene : scenes) {
+        engine::HeadlessPlatform platform(data.string(), "com.juggle.game");
+        engine::RecordingMixer mixer;
+        engine::Log log;
+        app::GameAppConfig config;
+        config.scenesDir = app::DefaultScenesDir();
+        config.firstScene = scene;
+        app::GameApp game(platform, mixer, log, config);
+        game.Start();
+        // The menus slide in over their first second.
+        for (int i = 0; i < 90; ++i) {
+            platform.Advance(1.0 / 60.0);
+            game.RunFrame();
+        }
+        ASSERT_EQ(game.Engine().Scenes().ActiveSceneName(), scene) << "the scene changed by itself";
+
+        app::Screenshooter shooter;
+        const fs::path file = dir / (Slug(scene) + ".png");
+        std::string error;
+        ASSERT_TRUE(shooter.Shoot(game, file.string(), error)) << error;
+        EXPECT_EQ(shooter.Stats().placeholdersDrawn, 0u) << scene << " names a sprite that is not in assets/sprites";
+
+        SDL_Surface* png = IMG_Load(file.c_str());
+        ASSERT_NE(png, nullptr) << IMG_GetError();
+        EXPECT_EQ(png->w, app::Screenshooter::defaultWidth);
+        EXPECT_EQ(png->h, app::Screenshooter::defaultHeight);
+        SDL_FreeSurface(png);
+        game.Shutdown();
+    }
+    fs::remove_all(data);
+}
+
+std::string RunCommand(const std::string& command, int& code) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    const int status = pclose(pipe);
+    code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+
+TEST(NoDisplay, TheGameSaysSoInOneLineAndPlaysTheDemoWithAPictureOfEachScene) {
+    const fs::path dir = fs::temp_directory_path() / "juggle-no-display-shots";
+    const fs::path data = fs::temp_directory_path() / "juggle-no-display-data";
+    fs::remove_all(dir);
+    fs::remove_all(data);
+    int code = -1;
+    const std::string out = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(JUGGLE_BINARY) +
+                                    " --seconds 3 --data-dir " + data.string() + " --screenshot-dir " + dir.string() +
+                                    " 2>&1",
+                                code);
+    EXPECT_EQ(code, 0) << out;
+    std::istringstream lines(out);
+    std::string first;
+    std::getline(lines, first);
+    EXPECT_NE(first.find("no display"), std::string::npos) << out;
+    EXPECT_NE(first.find("headless"), std::string::npos) << out;
+    const fs::path shot = dir / "01-start-menu.png";
+    EXPECT_TRUE(fs::exists(shot)) << out;
+    EXPECT_NE(out.find(shot.string()), std::string::npos) << "the demo tells where it wrote the picture:\n" << out;
+    fs::remove_all(dir);
+    fs::remove_all(data);
+}
+
+} // namespace

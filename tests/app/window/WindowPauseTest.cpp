@@ -1,0 +1,92 @@
+// The game on the SDL platform (dummy video driver): leaving the window stops game time and sound and
+// coming back starts them again; going to the background reaches GameControl, which saves.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/lib/GameApp.hpp"
+#include "engine/audio/core/RecordingMixer.hpp"
+#include "engine/platform/sdl/SdlPlatform.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class WindowPause : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        data = fs::temp_directory_path() / "juggle-window-pause";
+        fs::remove_all(data);
+        engine::SdlPlatformOptions o;
+        o.hidden = true;
+        o.allowInvisibleDriver = true;
+        o.dataDir = data.string();
+        platform = std::make_unique<engine::SdlPlatform>(o);
+        app::GameAppConfig config;
+        config.scenesDir = app::DefaultScenesDir();
+        game = std::make_unique<app::GameApp>(*platform, mixer, log, config);
+        game->Start();
+        Frame();
+    }
+    void TearDown() override {
+        game.reset();
+        platform.reset();
+        fs::remove_all(data);
+    }
+
+    void Frame() {
+        platform->WaitUntil(platform->RealTime() + 0.01);
+        game->RunFrame();
+    }
+    static void Push(Uint32 type, Uint8 windowEvent = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.window.event = windowEvent;
+        SDL_PushEvent(&e);
+    }
+
+    fs::path data;
+    engine::Log log;
+    engine::RecordingMixer mixer;
+    std::unique_ptr<engine::SdlPlatform> platform;
+    std::unique_ptr<app::GameApp> game;
+};
+
+TEST_F(WindowPause, LosingFocusStopsGameTimeAndSoundUntilItComesBack) {
+    const double before = game->Engine().time.time;
+    Frame();
+    EXPECT_GT(game->Engine().time.time, before);
+
+    Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
+    Frame();
+    const double held = game->Engine().time.time;
+    Frame();
+    Frame();
+    EXPECT_EQ(game->Engine().time.time, held);
+    EXPECT_TRUE(mixer.AllPaused());
+
+    Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED);
+    Frame();
+    Frame();
+    EXPECT_GT(game->Engine().time.time, held);
+    EXPECT_FALSE(mixer.AllPaused());
+}
+
+TEST_F(WindowPause, GoingToTheBackgroundSavesTheGame) {
+    const fs::path save = data / "playerInfo.dat";
+    fs::remove(save);
+    Push(SDL_APP_WILLENTERBACKGROUND);
+    Frame();
+    EXPECT_TRUE(fs::exists(save));
+    EXPECT_TRUE(game->Engine().time.paused);
+    Push(SDL_APP_DIDENTERFOREGROUND);
+    Frame();
+    EXPECT_FALSE(game->Engine().time.paused);
+}
+
+} // namespace
