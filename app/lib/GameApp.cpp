@@ -4,6 +4,7 @@
 
 #include "engine/scene/SceneManager.hpp"
 #include "game/Behaviours.hpp"
+#include "services/mobileads/AdNetwork.hpp"
 #include "services/wallet/Wallet.hpp"
 
 #ifndef JUGGLE_SOURCE_DIR
@@ -55,6 +56,12 @@ GameApp::~GameApp() {
 void GameApp::Start() {
     const auto& order = engine->Scenes().BuildOrder();
     engine->Scenes().LoadNow(config.firstScene.empty() ? order.front() : config.firstScene);
+    // The simulated ad network, after the first scene so that scene's object ids stay as its file has
+    // them; its kept objects (the pump, later the overlay) live in the engine for the whole run.
+    services::mobileads::AdNetwork::Install(*engine, {settings.ads.adUnitId, settings.ads.loadDelay,
+                                                      settings.ads.videoLength, settings.ads.rewardType,
+                                                      settings.ads.rewardAmount, settings.ads.failLoads,
+                                                      settings.ads.failShows});
 }
 
 } // namespace app
