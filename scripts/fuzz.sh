@@ -3,9 +3,10 @@
 #   scripts/fuzz.sh [SAVE_SECONDS] [OTHER_SECONDS]
 # The save-file reader fuzzes for SAVE_SECONDS (default 60); the scene, settings and script
 # fuzzers, where built, for OTHER_SECONDS each (default 5). JUGGLE_FUZZ_BUILD names the build
-# folder (default build/clang); JUGGLE_FUZZ_RUNS, when set, runs each target that many inputs
-# instead of for a time. Seeds in fuzz/corpus are only read; new inputs and any crash go to the
-# build folder.
+# folder (default build/clang). JUGGLE_FUZZ_SAVE_RUNS and JUGGLE_FUZZ_OTHER_RUNS, when set, run
+# the save fuzzer or the others that many inputs instead of for a time (scripts/long.sh does);
+# JUGGLE_FUZZ_ONLY names the targets to run (default: player_data scene settings script).
+# Seeds in fuzz/corpus are only read; new inputs and any crash go to the build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 save_seconds=${1:-60}
@@ -13,8 +14,8 @@ other_seconds=${2:-5}
 build=${JUGGLE_FUZZ_BUILD:-build/clang}
 out="$build/fuzz"
 
-run() {  # run NAME SECONDS
-  local name=$1 seconds=$2 exe="$out/fuzz_$1"
+run() {  # run NAME SECONDS [RUNS]
+  local name=$1 seconds=$2 runs=${3:-} exe="$out/fuzz_$1"
   if [ ! -x "$exe" ]; then
     if [ "$name" = player_data ]; then
       echo "fuzz.sh: $exe is missing; build it with: cmake --build --preset clang --target fuzz_player_data" >&2
@@ -27,8 +28,12 @@ run() {  # run NAME SECONDS
   mkdir -p "$work"
   [ -f "fuzz/$name.dict" ] && dict=(-dict="fuzz/$name.dict")
   local limit=(-max_total_time="$seconds")
-  [ -n "${JUGGLE_FUZZ_RUNS:-}" ] && limit=(-runs="$JUGGLE_FUZZ_RUNS")
-  echo "== fuzz $name (${JUGGLE_FUZZ_RUNS:+$JUGGLE_FUZZ_RUNS runs}${JUGGLE_FUZZ_RUNS:-$seconds s})"
+  local what="$seconds s"
+  if [ -n "$runs" ]; then
+    limit=(-runs="$runs")
+    what="$runs runs"
+  fi
+  echo "== fuzz $name ($what)"
   local dirs=("$work")
   [ -d "$seeds" ] && dirs+=("$seeds")
   ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0} \
@@ -37,8 +42,11 @@ run() {  # run NAME SECONDS
       -artifact_prefix="$out/$name-" "${dirs[@]}"
 }
 
-run player_data "$save_seconds"
-for name in scene settings script; do
-  run "$name" "$other_seconds"
+for name in ${JUGGLE_FUZZ_ONLY:-player_data scene settings script}; do
+  if [ "$name" = player_data ]; then
+    run "$name" "$save_seconds" "${JUGGLE_FUZZ_SAVE_RUNS:-}"
+  else
+    run "$name" "$other_seconds" "${JUGGLE_FUZZ_OTHER_RUNS:-}"
+  fi
 done
 echo "== fuzz: no crash, leak or sanitizer report"
