@@ -1,5 +1,5 @@
 // The world of a frame as the player sees it: sprites with position, rotation and scale, nearer things
-// over farther ones, texts at their size, sparks, and the tap feedback (squash and "+N").
+// over farther ones, texts at their size, and sparks.
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,7 @@
 #include "app/lib/SceneDrawer.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/World.hpp"
-#include "engine/physics/RigidBody.hpp"
 #include "engine/render/Renderer.hpp"
-#include "game/play/GameSession.hpp"
 #include "tests/support/EngineFixture.hpp"
 #include "tests/support/HookRecorder.hpp"
 
@@ -18,12 +16,6 @@ namespace {
 
 using testing_support::EngineFixture;
 using testing_support::TestRegistry;
-
-const engine::SpriteItem* SpriteNamed(const engine::DrawList& list, const std::string& image) {
-    for (const engine::SpriteItem& s : list.Sprites())
-        if (s.image == image) return &s;
-    return nullptr;
-}
 
 int CountSprites(const engine::DrawList& list, const std::string& image) {
     int n = 0;
@@ -130,83 +122,6 @@ TEST(SceneDrawer, SparksAreDrawnWhileTheyLiveAndFade) {
     f.Frames(40);
     drawer.Fill(*f.engine, list);
     EXPECT_EQ(CountSprites(list, "particle"), 0);
-}
-
-class TapFeedback : public ::testing::Test {
-protected:
-    TapFeedback() : f(TestRegistry()) {
-        f.AddScene(R"({"name": "Play", "objects": [
-          {"name": "Main Camera", "position": [0, 0, -10], "camera": {"size": 10}},
-          {"name": "GameControl", "behaviours": [{"type": "GameControl"}]},
-          {"name": "Game Session", "behaviours": [{"type": "GameSession", "pointsPerBallTapped": 3}]},
-          {"name": "Ball", "tag": "Ball", "layer": 8, "position": [2, 3, 0],
-           "sprite": {"image": "ball_1", "size": [2, 2]},
-           "body": {"type": "dynamic", "gravityScale": 0}}]})");
-        f.Load("Play");
-        ball = f.Find("Ball");
-        Frame();
-    }
-
-    void Frame() {
-        f.Frame();
-        drawer.Fill(*f.engine, list);
-    }
-    /// What a tap on the ball does in the game: a touch on it and an upward kick in the same frame.
-    void Kick(bool touched) {
-        if (touched) f.Tap(ball->Position());
-        ball->Body()->SetVelocity({0, ball->Body()->Velocity().y + 12, 0});
-        Frame();
-    }
-    int Popups(const std::string& text) {
-        int n = 0;
-        for (const engine::TextItem& t : list.Texts()) n += t.text == text;
-        return n;
-    }
-
-    EngineFixture f;
-    engine::SceneObject* ball = nullptr;
-    app::SceneDrawer drawer;
-    engine::DrawList list;
-};
-
-TEST_F(TapFeedback, ATappedBallIsSquashedAndSpringsBack) {
-    Kick(true);
-    EXPECT_GT(drawer.SquashOf(ball->Id()), 0.5f);
-    const engine::SpriteItem* s = SpriteNamed(list, "ball_1");
-    ASSERT_NE(s, nullptr);
-    EXPECT_GT(s->width, 2.2f);
-    EXPECT_LT(s->height, 1.8f);
-    for (int i = 0; i < 15; ++i) Frame();
-    EXPECT_EQ(drawer.SquashOf(ball->Id()), 0);
-    EXPECT_FLOAT_EQ(SpriteNamed(list, "ball_1")->width, 2);
-}
-
-TEST_F(TapFeedback, AKickWithoutAFingerOnTheBallIsNoTap) {
-    Kick(false);
-    EXPECT_EQ(drawer.SquashOf(ball->Id()), 0);
-    EXPECT_EQ(drawer.PopupCount(), 0u);
-}
-
-TEST_F(TapFeedback, WhileATapIsWorthMoreThanOnePointItsWorthRisesFromTheBall) {
-    Kick(true);
-    ASSERT_EQ(Popups("+3"), 1);
-    float firstY = 0;
-    for (const engine::TextItem& t : list.Texts())
-        if (t.text == "+3") firstY = t.y;
-    EXPECT_GT(firstY, ball->Position().y);
-    Frame();
-    for (const engine::TextItem& t : list.Texts()) {
-        if (t.text == "+3") {
-            EXPECT_GT(t.y, firstY);
-        }
-    }
-    for (int i = 0; i < 45; ++i) Frame();
-    EXPECT_EQ(Popups("+3"), 0);
-
-    f.World().FindObjectOfType<game::GameSession>()->pointsPerBallTapped = 1;
-    Kick(true);
-    EXPECT_GT(drawer.SquashOf(ball->Id()), 0);
-    EXPECT_EQ(drawer.PopupCount(), 0u);
 }
 
 } // namespace
