@@ -10,7 +10,8 @@ class SceneObject;
 
 namespace game {
 
-/// The 32-bit float nearest to 1e-10: closer than this (squared) counts as arrived.
+/// 1e-5 squared in 32-bit floats (9.99999944e-11, one float below the float nearest to 1e-10): a squared
+/// distance below this counts as arrived.
 inline constexpr float kArrivedSquaredDistance = 9.99999944e-11f;
 
 /// True when `position` is within the arrival distance of `end`. A NaN distance is never arrived.
