@@ -4,6 +4,7 @@
 
 #include "engine/scene/SceneManager.hpp"
 #include "game/Behaviours.hpp"
+#include "game/devtools/DeveloperPanel.hpp"
 #include "services/mobileads/AdNetwork.hpp"
 #include "services/wallet/Wallet.hpp"
 
@@ -62,6 +63,8 @@ void GameApp::Start() {
                                                       settings.ads.videoLength, settings.ads.rewardType,
                                                       settings.ads.rewardAmount, settings.ads.failLoads,
                                                       settings.ads.failShows});
+    // Developer builds only (--dev or the developerTools setting): never on a player's screens.
+    if (settings.developerTools) game::DeveloperPanel::Add(*engine);
 }
 
 } // namespace app

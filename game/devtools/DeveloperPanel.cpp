@@ -1,0 +1,77 @@
+#include "game/devtools/DeveloperPanel.hpp"
+
+#include <string>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/World.hpp"
+#include "engine/scene/Registry.hpp"
+#include "engine/scene/SceneBuilder.hpp"
+
+namespace game {
+
+namespace {
+constexpr const char* kTag = "Developer";
+// Nearer the camera than the scenes' own objects, behind the ad overlay.
+constexpr float kZ = -7.0f;
+constexpr float kX = -2.3f;
+constexpr float kTop = 4.3f;
+constexpr float kStep = 0.78f;
+
+engine::Json Button(const std::string& name, float y, const std::string& image, const std::string& label,
+                    engine::Json behaviour) {
+    return {{"name", name},
+            {"tag", kTag},
+            {"layer", 5},
+            {"position", {kX, y, kZ}},
+            {"sprite", {{"image", image}, {"size", {0.9, 0.6}}, {"order", 90}}},
+            {"text", {{"text", label}, {"fontSize", 12}, {"color", {255, 255, 255, 255}}, {"bold", true}, {"order", 91}}},
+            {"collider", {{"shape", "box"}, {"size", {0.9, 0.6}}, {"depth", 1}}},
+            {"behaviours", engine::Json::array({std::move(behaviour)})}};
+}
+} // namespace
+
+void DeveloperPanel::Add(engine::Engine& engine) {
+    using engine::Json;
+    std::vector<Json> defs;
+    defs.push_back(Button("Free Coins", kTop, "button_free_coins", "+500", {{"type", "FreeCoinsForTesting"}}));
+    defs.push_back(Button("Log Levels", kTop - kStep, "button_level", "Log", {{"type", "TestScript"}}));
+    for (int level = 0; level <= 5; ++level)
+        defs.push_back(Button("Level " + std::to_string(level), kTop - kStep * static_cast<float>(2 + level),
+                              "button_level", std::to_string(level),
+                              {{"type", "PowerupLevelSelect"}, {"zero", "level_0"}, {"one", "level_1"},
+                               {"two", "level_2"}, {"three", "level_3"}, {"four", "level_4"}, {"five", "level_5"}}));
+    defs.push_back({{"name", "Current Powerup Level Sprite"},
+                    {"tag", kTag},
+                    {"position", {kX, kTop - kStep * 8, kZ}},
+                    {"sprite", {{"image", "level_0"}, {"size", {0.7, 0.7}}, {"order", 90}}}});
+
+    engine::SceneBuilder builder(engine);
+    engine::World& world = engine.GetWorld();
+    engine::SceneObject& root =
+        builder.BuildOne(Json{{"name", kObjectName}, {"behaviours", Json::array({{{"type", "DeveloperPanel"}}})}},
+                         "the developer panel");
+    world.KeepAcrossLoads(root);
+    auto* panel = root.GetBehaviour<DeveloperPanel>();
+    for (const Json& def : defs) {
+        engine::SceneObject& o = builder.BuildOne(def, "the developer panel");
+        world.KeepAcrossLoads(o);
+        panel->parts.emplace_back(&o, o.Position());
+    }
+}
+
+void DeveloperPanel::Follow() {
+    const engine::SceneObject* camera = engine().MainCamera();
+    if (!camera) return;
+    const engine::Vec3 c = camera->Position();
+    for (auto& [ref, offset] : parts) {
+        engine::SceneObject* o = ref.Get();
+        if (!o) continue;
+        const engine::Vec3 want{c.x + offset.x, c.y + offset.y, offset.z};
+        const engine::Vec3 now = o->Position();
+        if (now.x != want.x || now.y != want.y || now.z != want.z) o->SetPosition(want);
+    }
+}
+
+void DeveloperPanel::Describe(engine::Registry& r) { r.Add<DeveloperPanel>("DeveloperPanel"); }
+
+} // namespace game
