@@ -1,103 +1,67 @@
-// One headless frame with N moving balls (input, physics step, every behaviour, touch dispatch) beside a
-// raw Box2D step of the same bodies. The ratio is the engine's overhead.
+// One headless engine frame (input, physics step, every behaviour, touch dispatch) beside a raw Box2D step
+// of the same bodies, and how a frame grows from 200 to 2,000 balls. Each side builds its own world from
+// the same start and runs the same number of steps, so both measure the same stretch of the same motion.
+//
+//   bench_framebench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
+//
+// prints the usual report, then the figures (ratios of medians) with their targets.
 
 #include <benchmark/benchmark.h>
-#include <box2d/box2d.h>
 
-#include <cmath>
-#include <string>
+#include <memory>
 
-#include "app/lib/GameApp.hpp"
-#include "engine/audio/core/RecordingMixer.hpp"
-#include "engine/core/Engine.hpp"
-#include "engine/core/Log.hpp"
-#include "engine/platform/headless/HeadlessPlatform.hpp"
-#include "engine/scene/SceneManager.hpp"
+#include "bench/BenchWorlds.hpp"
+#include "bench/RatioReporter.hpp"
 
 namespace {
 
-constexpr float kStep = 1.0f / 50.0f;
-constexpr float kWidth = 19, kHeight = 34;
+/// Steps per measurement: the same on both sides, long enough to be steady, short enough to repeat.
+benchmark::IterationCount StepsFor(int balls) { return balls <= 50 ? 4000 : balls <= 300 ? 1500 : balls <= 1000 ? 200 : 150; }
 
-/// Balls bouncing in a closed box, laid out on a grid.
-std::string BoxScene(int balls) {
-    std::string objects = R"({"name": "Camera", "position": [9.5, 17, -30], "camera": {"size": 17},
-        "behaviours": [{"type": "TouchInput", "touchInputMask": [8]}]},
-      {"name": "Floor", "position": [9.5, -0.5], "collider": {"shape": "box", "size": [40, 1], "bounciness": 1}},
-      {"name": "Roof", "position": [9.5, 34.5], "collider": {"shape": "box", "size": [40, 1], "bounciness": 1}},
-      {"name": "Left", "position": [-0.5, 17], "collider": {"shape": "box", "size": [1, 40], "bounciness": 1}},
-      {"name": "Right", "position": [19.5, 17], "collider": {"shape": "box", "size": [1, 40], "bounciness": 1}})";
-    for (int i = 0; i < balls; ++i) {
-        const float x = 1 + static_cast<float>(i % 16) * 1.1f;
-        const float y = 1 + static_cast<float>(i / 16) * 1.1f;
-        objects += ",{\"name\": \"Ball\", \"tag\": \"Ball\", \"layer\": 8, \"position\": [" + std::to_string(x) + ", " +
-                   std::to_string(std::fmod(y, 32.0f)) + "], \"body\": {\"mass\": 1, \"fixedRotation\": true}, " +
-                   "\"collider\": {\"radius\": 0.5, \"bounciness\": 1, \"friction\": 0}}";
-    }
-    return R"({"name": "Box", "physics": {"gravity": [0, -20], "fixedStep": 0.02}, "objects": [)" + objects + "]}";
+template <class R> void EngineFrame(benchmark::State& state) {
+    R run(static_cast<int>(state.range(0)));
+    run.Frames(2 * bench::kWarmUp);
+    for (auto _ : state) run.Frame();
+    state.counters["bodies"] = run.Engine().Physics().Box2D().GetBodyCount();
 }
 
-void EngineFrame(benchmark::State& state) {
-    const int balls = static_cast<int>(state.range(0));
-    engine::HeadlessPlatform platform("/nonexistent", "bench");
-    engine::RecordingMixer mixer;
-    engine::Log log;
-    engine::Registry& registry = app::GameRegistry();
-    engine::Engine e(platform, registry, log, mixer, 1);
-    e.Scenes().AddScene("Box", engine::Json::parse(BoxScene(balls)));
-    e.Scenes().LoadNow("Box");
-    for (int i = 0; i < 100; ++i) {  // warm up: first frames, caches, settled contacts
-        platform.Advance(kStep);
-        e.RunFrame();
+template <class R> void RawStep(benchmark::State& state) {
+    std::unique_ptr<bench::RawWorld> raw;
+    {
+        // The engine makes the bodies and gives them their first pushes; the copy takes over from there.
+        R run(static_cast<int>(state.range(0)));
+        run.Frames(bench::kWarmUp);
+        raw = std::make_unique<bench::RawWorld>(run.Engine().Physics());
     }
-    for (auto _ : state) {
-        platform.Advance(kStep);
-        e.RunFrame();
-    }
-    state.SetItemsProcessed(state.iterations());
+    for (int i = 0; i < bench::kWarmUp; ++i) raw->Step();
+    for (auto _ : state) raw->Step();
+    state.counters["bodies"] = raw->BodyCount();
 }
 
-void RawBox2dStep(benchmark::State& state) {
-    const int balls = static_cast<int>(state.range(0));
-    b2World world(b2Vec2(0, -20));
-    auto wall = [&](float x, float y, float w, float h) {
-        b2BodyDef def;
-        def.position.Set(x, y);
-        b2Body* b = world.CreateBody(&def);
-        b2PolygonShape box;
-        box.SetAsBox(w / 2, h / 2);
-        b2FixtureDef f;
-        f.shape = &box;
-        f.restitution = 1;
-        b->CreateFixture(&f);
-    };
-    wall(9.5f, -0.5f, 40, 1);
-    wall(9.5f, kHeight + 0.5f, 40, 1);
-    wall(-0.5f, 17, 1, 40);
-    wall(kWidth + 0.5f, 17, 1, 40);
-    for (int i = 0; i < balls; ++i) {
-        b2BodyDef def;
-        def.type = b2_dynamicBody;
-        def.fixedRotation = true;
-        def.position.Set(1 + static_cast<float>(i % 16) * 1.1f, std::fmod(1 + static_cast<float>(i / 16) * 1.1f, 32.0f));
-        b2Body* b = world.CreateBody(&def);
-        b2CircleShape c;
-        c.m_radius = 0.5f;
-        b2FixtureDef f;
-        f.shape = &c;
-        f.restitution = 1;
-        f.friction = 0;
-        f.density = 1;
-        b->CreateFixture(&f);
-    }
-    for (int i = 0; i < 100; ++i) world.Step(kStep, 8, 3);
-    for (auto _ : state) world.Step(kStep, 8, 3);
-    state.SetItemsProcessed(state.iterations());
-}
+void PlayFrame(benchmark::State& s) { EngineFrame<bench::PlayRun>(s); }
+void PlayRawStep(benchmark::State& s) { RawStep<bench::PlayRun>(s); }
+void BoxFrame(benchmark::State& s) { EngineFrame<bench::BoxRun>(s); }
+void BoxRawStep(benchmark::State& s) { RawStep<bench::BoxRun>(s); }
 
-BENCHMARK(EngineFrame)->Arg(28)->Arg(200)->Arg(1000)->Arg(2000);
-BENCHMARK(RawBox2dStep)->Arg(28)->Arg(200)->Arg(1000)->Arg(2000);
+
+BENCHMARK(PlayFrame)->Unit(benchmark::kMicrosecond)->Arg(28)->Iterations(StepsFor(28));
+BENCHMARK(PlayRawStep)->Unit(benchmark::kMicrosecond)->Arg(28)->Iterations(StepsFor(28));
+BENCHMARK(PlayFrame)->Unit(benchmark::kMicrosecond)->Arg(1000)->Iterations(StepsFor(1000));
+BENCHMARK(PlayRawStep)->Unit(benchmark::kMicrosecond)->Arg(1000)->Iterations(StepsFor(1000));
+BENCHMARK(BoxFrame)->Unit(benchmark::kMicrosecond)->Arg(200)->Iterations(StepsFor(200));
+BENCHMARK(BoxRawStep)->Unit(benchmark::kMicrosecond)->Arg(200)->Iterations(StepsFor(200));
+BENCHMARK(BoxFrame)->Unit(benchmark::kMicrosecond)->Arg(2000)->Iterations(StepsFor(2000));
+BENCHMARK(BoxRawStep)->Unit(benchmark::kMicrosecond)->Arg(2000)->Iterations(StepsFor(2000));
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::RunWithFigures(argc, argv, {
+        {"engine overhead, play frame, 28 balls", "PlayFrame/28", "PlayRawStep/28", 1.5, ""},
+        {"overhead at scale, play frame, 1000 balls", "PlayFrame/1000", "PlayRawStep/1000", 1.2, ""},
+        {"scaling, frame 2000 balls / 200 balls", "BoxFrame/2000", "BoxFrame/200", 11, ""},
+        {"  (raw Box2D, 2000 / 200, for reference)", "BoxRawStep/2000", "BoxRawStep/200", 11, ""},
+        {"  (box overhead, 200 balls, for reference)", "BoxFrame/200", "BoxRawStep/200", 1.2, ""},
+        {"  (box overhead, 2000 balls, for reference)", "BoxFrame/2000", "BoxRawStep/2000", 1.2, ""},
+    });
+}

@@ -14,10 +14,10 @@ const Time& Behaviour::time() const { return engine().time; }
 SceneObject* Behaviour::Find(std::string_view name) const { return world().Find(name); }
 SceneObject* Behaviour::FindWithTag(std::string_view tag) const { return world().FindWithTag(tag); }
 
-std::vector<SceneObject*> Behaviour::FindAllWithTag(std::string_view tag) const {
-    std::vector<SceneObject*> out;
-    world().FindAllWithTag(tag, out);
-    return out;
+TagList Behaviour::FindAllWithTag(std::string_view tag) const {
+    TagList found(world(), world().BorrowList());
+    world().FindAllWithTag(tag, found.Fill());
+    return found;
 }
 
 void Behaviour::Destroy(SceneObject& target) const { world().RequestRemoval(target); }

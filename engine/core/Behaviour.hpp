@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/ObjectHandle.hpp"
+#include "engine/core/TagList.hpp"
 #include "engine/core/Vec3.hpp"
 
 namespace engine {
@@ -48,7 +49,8 @@ protected:
     const Time& time() const;
     SceneObject* Find(std::string_view name) const;
     SceneObject* FindWithTag(std::string_view tag) const;
-    std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+    /// Every active object with the tag, in creation order, in a list lent for this hook.
+    TagList FindAllWithTag(std::string_view tag) const;
     /// Removal at the end of the frame; safe to ask twice.
     void Destroy(SceneObject& target) const;
     /// Runs `then` once `seconds` of real time have passed; ends with this behaviour's object.

@@ -9,6 +9,11 @@ void Log::Write(std::string entry) {
     if (keepEntries) entries.push_back(std::move(entry));
 }
 
+void Log::Write(const char* entry) {
+    if (!sink && !keepEntries) return;
+    Write(std::string(entry));
+}
+
 bool Log::Contains(std::string_view text) const {
     return std::find(entries.begin(), entries.end(), text) != entries.end();
 }

@@ -15,6 +15,8 @@ public:
 
     /// Appends one entry. The sink, when set, sees it at once.
     void Write(std::string entry);
+    /// The same for a fixed text: no copy is made when nothing keeps or sees it.
+    void Write(const char* entry);
 
     /// Every entry since the last Clear(), oldest first.
     const std::vector<std::string>& Entries() const { return entries; }

@@ -12,7 +12,7 @@ void Routines::Run(double realTime, const World& world) {
     // Virtual clocks advance by sums of the frame step; a hair of slack keeps 0.4 s at 24 frames of 1/60.
     constexpr double kSlack = 1e-7;
     const std::size_t n = routines.size();
-    std::vector<std::function<void()>> due;
+    due.clear();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < n; ++i) {
         Routine& r = routines[i];
@@ -27,7 +27,10 @@ void Routines::Run(double realTime, const World& world) {
     // Keep the routines started after the snapshot, in order.
     for (std::size_t i = n; i < routines.size(); ++i) routines[kept++] = std::move(routines[i]);
     routines.resize(kept);
-    for (auto& fn : due) fn();
+    // Run from a list of their own: a routine may start others. The list keeps its room for next time.
+    running.swap(due);
+    for (auto& fn : running) fn();
+    running.clear();
 }
 
 } // namespace engine

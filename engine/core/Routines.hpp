@@ -28,6 +28,8 @@ private:
         std::function<void()> then;
     };
     std::vector<Routine> routines;
+    std::vector<std::function<void()>> due;       ///< kept between frames for its room
+    std::vector<std::function<void()>> running;
     double now = 0;
 };
 

@@ -93,6 +93,19 @@ void World::FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out)
         if (o->active && !o->removalRequested && o->tag == tag) out.push_back(o);
 }
 
+std::vector<SceneObject*> World::BorrowList() {
+    if (spareLists.empty()) return {};
+    std::vector<SceneObject*> list = std::move(spareLists.back());
+    spareLists.pop_back();
+    list.clear();
+    return list;
+}
+
+void World::ReturnList(std::vector<SceneObject*> list) {
+    list.clear();
+    spareLists.push_back(std::move(list));
+}
+
 void World::RequestRemoval(SceneObject& object) {
     if (object.removalRequested) return;
     object.removalRequested = true;

@@ -68,6 +68,10 @@ public:
     /// Live behaviours in creation order; entries of removed objects are dropped at the end of the frame.
     const std::vector<Behaviour*>& Behaviours() const { return behaviours; }
 
+    /// An empty list that has room from earlier lookups (TagList lends it and gives it back).
+    std::vector<SceneObject*> BorrowList();
+    void ReturnList(std::vector<SceneObject*> list);
+
     /// Behaviours whose first frame has not come yet, in creation order.
     std::vector<Behaviour*>& PendingStart() { return pendingStart; }
 
@@ -91,6 +95,7 @@ private:
     std::vector<Behaviour*> behaviours;
     std::vector<Behaviour*> pendingStart;
     std::vector<ObjectHandle> removals;
+    std::vector<std::vector<SceneObject*>> spareLists;   ///< lent out by BorrowList, kept for their room
     std::uint64_t nextId = 1;
     bool needsCompact = false;
 };

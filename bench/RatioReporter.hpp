@@ -1,0 +1,93 @@
+#pragma once
+// Prints the usual console report and, at the end, each figure as a ratio of two benchmarks of the same
+// run: the median over the repetitions of each side, with the target beside it. Run with
+// --benchmark_repetitions=N --benchmark_enable_random_interleaving=true so the two sides take turns on
+// the machine and a noisy moment hurts both alike.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct Figure {
+    std::string name;          ///< what the figure is, as the table names it
+    std::string numerator;     ///< benchmark name, e.g. "EngineFrame/28"
+    std::string denominator;
+    double target;             ///< the ratio must not exceed it
+    std::string counter;       ///< empty: CPU time per iteration; else this user counter
+};
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    explicit RatioReporter(std::vector<Figure> figures) : figures(std::move(figures)) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+            const std::string key = r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
+            times[key].push_back(r.iterations > 0 ? r.cpu_accumulated_time / static_cast<double>(r.iterations) : 0);
+            for (const auto& [name, counter] : r.counters) counters[key + "#" + name].push_back(counter.value);
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-44s %14s %14s %9s %8s  %s\n", "figure", "numerator", "denominator", "ratio", "target", "met");
+        for (const Figure& f : figures) {
+            const auto* num = Values(f.numerator, f.counter);
+            const auto* den = Values(f.denominator, f.counter);
+            if (!num || !den) continue;  // filtered out of this run
+            const double n = Median(*num), d = Median(*den);
+            // Nothing over nothing is a ratio of one: both sides equal.
+            const double ratio = d > 0 ? n / d : (n == 0 ? 1.0 : 1e300);
+            const bool met = ratio <= f.target + 1e-9;
+            char shown[32];
+            if (ratio > 1e9) std::snprintf(shown, sizeof shown, "%9s", "inf");
+            else std::snprintf(shown, sizeof shown, "%9.3f", ratio);
+            std::printf("%-44s %14s %14s %s %8.2f  %s\n", f.name.c_str(), Show(n, f.counter).c_str(),
+                        Show(d, f.counter).c_str(), shown, f.target, met ? "yes" : "NO");
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    const std::vector<double>* Values(const std::string& key, const std::string& counter) const {
+        const auto& from = counter.empty() ? times : counters;
+        auto it = from.find(counter.empty() ? key : key + "#" + counter);
+        return it == from.end() || it->second.empty() ? nullptr : &it->second;
+    }
+    static double Median(std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        const std::size_t m = v.size() / 2;
+        return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+    }
+    static std::string Show(double v, const std::string& counter) {
+        char buf[64];
+        if (!counter.empty()) std::snprintf(buf, sizeof buf, "%.0f", v);
+        else if (v < 1e-3) std::snprintf(buf, sizeof buf, "%.2f us", v * 1e6);
+        else std::snprintf(buf, sizeof buf, "%.3f ms", v * 1e3);
+        return buf;
+    }
+
+    std::vector<Figure> figures;
+    std::map<std::string, std::vector<double>> times;      ///< seconds of CPU per iteration, one per repetition
+    std::map<std::string, std::vector<double>> counters;
+};
+
+/// The main of a bench program: the figures are printed after the usual report.
+inline int RunWithFigures(int argc, char** argv, std::vector<Figure> figures) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter(std::move(figures));
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace bench
