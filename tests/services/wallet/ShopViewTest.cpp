@@ -1,0 +1,156 @@
+// The shop view: twenty buy buttons grouped by power-up, each showing what a tap would do, and taps that
+// buy (debit and ownership together) or explain a refusal and take nothing.
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/core/RecordingMixer.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/SpriteRenderer.hpp"
+#include "engine/core/TextMesh.hpp"
+#include "engine/core/World.hpp"
+#include "engine/platform/headless/HeadlessPlatform.hpp"
+#include "engine/scene/Registry.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "services/wallet/ShopCatalogue.hpp"
+#include "services/wallet/ShopView.hpp"
+#include "services/wallet/ShopViewButton.hpp"
+#include "services/wallet/Wallet.hpp"
+
+namespace {
+
+using services::ShopView;
+
+engine::Registry& ShopRegistry() {
+    static engine::Registry registry = [] {
+        engine::Registry r;
+        ShopView::Describe(r);
+        services::ShopViewButton::Describe(r);
+        return r;
+    }();
+    return registry;
+}
+
+class ShopViewTest : public ::testing::Test {
+protected:
+    ShopViewTest() : platform("/nonexistent-juggle-data", "com.juggle.test"), wallet(log) {
+        engine = std::make_unique<engine::Engine>(platform, ShopRegistry(), log, mixer, 1);
+        engine->Provide(&wallet);
+        engine->Scenes().AddScene("Shop", engine::Json::parse(R"({"name": "Shop",
+            "templates": {"Buy Button": {"name": "Buy Button", "layer": 5,
+                "sprite": {"image": "button_buy", "size": [1.3, 0.7]}, "text": {"text": ""},
+                "collider": {"shape": "box", "size": [1.3, 0.7]}, "behaviours": [{"type": "ShopViewButton"}]}},
+            "objects": [
+                {"name": "Balance", "text": {"text": "?"}},
+                {"name": "Message", "text": {"text": ""}},
+                {"name": "Shop View", "position": [0, 1.6, -2], "behaviours": [{"type": "ShopView",
+                    "buttonTemplate": "Buy Button", "balanceText": "Balance", "messageText": "Message"}]}]})"));
+    }
+    void Open() {
+        engine->Scenes().LoadNow("Shop");
+        Frame();
+    }
+    void Frame() {
+        platform.Advance(1.0 / 60);
+        engine->RunFrame();
+    }
+    engine::SceneObject& Button(const std::string& item) {
+        return *engine->GetWorld().Find("Buy " + item);
+    }
+    ShopView& View() { return *engine->GetWorld().FindObjectOfType<ShopView>(); }
+    std::string Text(const char* name) { return engine->GetWorld().Find(name)->Text()->text; }
+
+    engine::HeadlessPlatform platform;
+    engine::Log log;
+    engine::RecordingMixer mixer;
+    services::Wallet wallet;
+    std::unique_ptr<engine::Engine> engine;
+};
+
+TEST_F(ShopViewTest, TwentyButtonsInFourColumnsByPowerUpWithLevelsDownwards) {
+    Open();
+    float lastX = -100;
+    for (const services::ShopItem& item : services::ShopCatalogue::Items()) {
+        engine::SceneObject& b = Button(std::string(item.key));
+        const engine::Vec3 p = b.Position();
+        if (item.level == 1) {
+            EXPECT_GT(p.x, lastX) << item.key;
+            lastX = p.x;
+            EXPECT_TRUE(engine->GetWorld().Find(std::string(services::ShopCatalogue::DisplayName(item.powerUp))));
+        } else {
+            const engine::Vec3 above = Button(std::string(services::ShopCatalogue::LowerLevel(item)->key)).Position();
+            EXPECT_EQ(p.x, above.x) << item.key;
+            EXPECT_LT(p.y, above.y) << item.key;
+        }
+        // Inside the 5.625-unit-wide view.
+        EXPECT_LT(std::abs(p.x) + 0.65f, 2.8125f) << item.key;
+    }
+}
+
+TEST_F(ShopViewTest, EachButtonShowsWhatATapWouldDo) {
+    wallet.IncreaseBalance("coins", 50);
+    wallet.SetOwnedCount("trash_01", 1);
+    Open();
+    struct Case {
+        const char* item;
+        const char* sprite;
+        const char* label;
+        const char* state;
+    } cases[] = {
+        {"split_01", "button_buy", "Level 1\n15 coins", "buyable"},
+        {"trash_01", "button_buy_owned", "Level 1\nOwned", "owned"},
+        {"trash_02", "button_buy", "Level 2\n40 coins", "buyable"},
+        {"trash_03", "button_buy_locked", "Level 3\n80 coins\nafter level 2", "locked"},
+        {"star_01", "button_buy", "Level 1\n15 coins", "buyable"},
+    };
+    for (const Case& c : cases) {
+        engine::SceneObject& b = Button(c.item);
+        EXPECT_EQ(b.Sprite()->sprite, c.sprite) << c.item;
+        EXPECT_EQ(b.Text()->text, c.label) << c.item;
+        EXPECT_EQ(b.GetBehaviour<services::ShopViewButton>()->state, c.state) << c.item;
+    }
+    EXPECT_EQ(Text("Balance"), "50");
+    // Spend down to 10: what the balance cannot pay shows so, with how much is missing.
+    wallet.IncreaseBalance("coins", -40);
+    Frame();
+    EXPECT_EQ(Button("split_01").Sprite()->sprite, "button_buy_locked");
+    EXPECT_EQ(Button("split_01").Text()->text, "Level 1\n15 coins\nneed 5 more");
+    EXPECT_EQ(Button("split_01").GetBehaviour<services::ShopViewButton>()->state, "cannot pay");
+    EXPECT_EQ(Text("Balance"), "10");
+}
+
+TEST_F(ShopViewTest, ATapBuysOrExplainsAndTakesNothing) {
+    wallet.IncreaseBalance("coins", 20);
+    Open();
+    struct Case {
+        const char* item;
+        bool bought;
+        int balanceAfter;
+        const char* message;
+    } cases[] = {
+        {"multiply_02", false, 20, "Buy Multiplier level 1 first."},
+        {"multiply_01", true, 5, "Bought Multiplier level 1 for 15 coins."},
+        {"multiply_01", false, 5, "You already own Multiplier level 1."},
+        {"multiply_02", false, 5, "Not enough coins: 40 needed, 5 held."},
+    };
+    for (const Case& c : cases) {
+        Button(c.item).SendMessage("OnTouchDown");
+        EXPECT_EQ(wallet.GetBalance("coins"), c.balanceAfter) << c.item;
+        EXPECT_EQ(Text("Message"), c.message) << c.item;
+        EXPECT_EQ(Text("Balance"), std::to_string(c.balanceAfter)) << c.item;
+        EXPECT_TRUE(log.Contains(std::string("Shop: ") + c.message));
+    }
+    EXPECT_EQ(wallet.GetOwnedCount("multiply_01"), 1);
+    EXPECT_EQ(wallet.GetOwnedCount("multiply_02"), 0);
+    EXPECT_EQ(Button("multiply_01").GetBehaviour<services::ShopViewButton>()->state, "owned");
+}
+
+TEST_F(ShopViewTest, WithoutItsTemplateTheViewSellsNothingAndSaysWhy) {
+    engine->Scenes().AddScene("Bare", engine::Json::parse(R"({"name": "Bare", "objects": [
+        {"name": "Shop View", "behaviours": [{"type": "ShopView", "buttonTemplate": "Missing"}]}]})"));
+    engine->Scenes().LoadNow("Bare");
+    Frame();
+    EXPECT_TRUE(log.Contains("No template named 'Missing' in scene 'Bare'"));
+    EXPECT_EQ(engine->GetWorld().Find("Buy split_01"), nullptr);
+}
+
+} // namespace
