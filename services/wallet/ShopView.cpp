@@ -15,8 +15,8 @@ namespace services {
 
 namespace {
 constexpr engine::Color kPlainText{255, 255, 255, 255};
-constexpr engine::Color kLockedText{215, 218, 232, 255};
-constexpr engine::Color kShortText{255, 140, 150, 255};
+constexpr engine::Color kLockedText{58, 62, 82, 255};    // dark on the grey locked pill
+constexpr engine::Color kShortText{176, 24, 52, 255};    // red: the balance cannot pay
 
 const char* StateName(ShopView::ButtonState s) {
     switch (s) {
