@@ -191,7 +191,7 @@ struct Run {
             engine::Json value;
             try {
                 value = engine::Json::parse(c.value);
-            } catch (const engine::Json::parse_error&) {
+            } catch (const engine::Json::exception&) {  // also a number too large for a double
                 value = c.value;  // a bare word is a text
             }
             try {

@@ -107,7 +107,10 @@ TEST_F(SoakTest, AutoplayRunsCleanlyAndItsMemoryStaysFlat) {
     for (const SoakRun* run : {&shorter, &longer}) {
         const long length = run == &shorter ? seconds : seconds * 4;
         EXPECT_TRUE(WIFEXITED(run->status) && WEXITSTATUS(run->status) == 0)
-            << length << " s run ended with status " << run->status << ":\n" << run->errors;
+            << length << " s run "
+            << (WIFSIGNALED(run->status) ? "was killed by signal " + std::to_string(WTERMSIG(run->status))
+                                          : "ended with status " + std::to_string(run->status))
+            << ":\n" << run->errors;
         EXPECT_EQ(run->errors, "") << length << " s run";
         EXPECT_NE(run->dump.find("\"frame\""), std::string::npos) << length << " s run wrote no dump";
     }
