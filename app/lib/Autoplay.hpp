@@ -4,12 +4,16 @@
 // It is not part of the game; it only queues touches as a finger would.
 
 #include <cstdint>
+#include <string>
 
+#include "engine/core/ObjectHandle.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/core/Vec3.hpp"
 
 namespace engine {
 class Engine;
 class HeadlessPlatform;
+class SceneObject;
 }
 
 namespace app {
@@ -21,10 +25,31 @@ public:
     /// Looks at the scene and queues this frame's taps (before the frame runs).
     void BeforeFrame(engine::Engine& engine, engine::HeadlessPlatform& platform);
 
+    // How the player plays; a human's figures.
+    float reactionMin = 0.18f, reactionMax = 0.32f;   ///< seconds from choosing a target to the tap
+    float tapsPerSecond = 5;                          ///< at most
+    float aimError = 0.35f;                           ///< the finger lands up to this far from the target
+    float ballWatchHeight = 15;                       ///< falling balls below this are worth a tap
+    float lookAhead = 0.4f;                           ///< seconds ahead it judges which ball is lowest
+    float menuDelay = 1.5f;                           ///< seconds on a menu before pressing its button
+
 private:
+    void PlayField(engine::Engine& engine, double now);
+    void Menu(engine::Engine& engine, const char* button, double now);
+    void Tap(engine::Engine& engine, engine::HeadlessPlatform& platform, engine::Vec3 at);
+
     engine::Random random;   ///< its own, so the game's random sequence does not depend on the player
+    std::string scene;
+    double sceneSince = 0;
     double nextTapTime = 0;
-    int nextFinger = 1000;
+    // A chosen target, tapped once the reaction time has passed (if it still exists then).
+    bool aiming = false;
+    engine::ObjectHandle target;
+    double tapAt = 0;
+    engine::Vec3 aimOffset;
+    engine::ObjectHandle lastTapped;
+    double lastTapTime = -1;
+    int nextFinger = 1000000;
 };
 
 } // namespace app
