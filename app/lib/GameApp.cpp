@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/audio/synth/ClipCache.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "game/Behaviours.hpp"
 #include "game/devtools/DeveloperPanel.hpp"
@@ -43,6 +44,9 @@ GameApp::GameApp(engine::Platform& platform, engine::AudioMixer& mixer, engine::
     if (config.developer) settings.developerTools = true;
     wallet = std::make_unique<services::Wallet>(log, data);
     engine = std::make_unique<engine::Engine>(platform, registry, log, mixer, config.seed);
+    // Every sound and the music are synthesised from their recipes, once per process, kept in memory.
+    engine::ClipCache::Install(mixer, DefaultAssetsDir() + "/sounds",
+                               [&log](const std::string& m) { log.Write("Sound could not be made: " + m); });
     engine->Provide(wallet.get());
     engine->Provide(&settings);
     engine->Scenes().LoadBuildList(config.scenesDir);

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+struct PcmBuffer;
+
 class AudioMixer {
 public:
     using Voice = int;
@@ -28,6 +30,12 @@ public:
     virtual void SetAllPaused(bool paused) = 0;
     /// Once a frame with the real time, for mixers that keep their own clock.
     virtual void Update(double /*realTime*/) {}
+
+    /// A clip made at start-up, playable by `name` from now on. The mixer copies what it needs.
+    virtual void AddClip(const std::string& /*name*/, const PcmBuffer& /*pcm*/) {}
+    /// False for mixers that need only a clip's length (the recorder): start-up may then skip rendering
+    /// clips that loop, whose length does not matter.
+    virtual bool PlaysSamples() const { return true; }
 };
 
 } // namespace engine

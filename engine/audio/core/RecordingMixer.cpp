@@ -1,5 +1,7 @@
 #include "engine/audio/core/RecordingMixer.hpp"
 
+#include "engine/audio/synth/PcmBuffer.hpp"
+
 namespace engine {
 
 namespace {
@@ -12,6 +14,8 @@ AudioMixer::Voice MakeId(std::size_t slot, std::uint16_t generation) {
     return static_cast<AudioMixer::Voice>((static_cast<unsigned>(generation) << kSlotBits) | static_cast<unsigned>(slot));
 }
 } // namespace
+
+void RecordingMixer::AddClip(const std::string& name, const PcmBuffer& pcm) { SetClipLength(name, pcm.Seconds()); }
 
 double RecordingMixer::Length(const std::string& clip) const {
     auto it = lengths.find(clip);

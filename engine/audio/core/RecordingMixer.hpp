@@ -34,6 +34,10 @@ public:
     void SetAllPaused(bool paused) override;
     void Update(double realTime) override { now = realTime; }
 
+    /// Keeps the clip's length only.
+    void AddClip(const std::string& name, const PcmBuffer& pcm) override;
+    bool PlaysSamples() const override { return false; }
+
     /// Clip lengths in seconds; a clip without one counts as 0.5 s.
     void SetClipLength(const std::string& clip, double seconds) { lengths[clip] = seconds; }
     const std::vector<Event>& Events() const { return events; }
