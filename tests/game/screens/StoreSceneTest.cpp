@@ -39,6 +39,20 @@ TEST(StoreScene, TheBalanceShownFollowsEveryChange) {
     EXPECT_EQ(s.Object("Currency Text").Text()->text, "15");
 }
 
+TEST(StoreScene, TheOtherMenusShowTheBalanceWhenTheyStart) {
+    struct Case {
+        const char* scene;
+        const char* text;
+    } cases[] = {{"Start Menu", "Currency Total"}, {"Game Over", "Currency Text"}, {"Store", "Currency Text"}};
+    for (const Case& c : cases) {
+        ScreenFixture s;
+        s.wallet.IncreaseBalance("coins", 42);
+        s.Load(c.scene);
+        s.Frame();
+        EXPECT_EQ(s.Object(c.text).Text()->text, "42") << c.scene;
+    }
+}
+
 TEST(StoreScene, EveryBuyButtonIsLargeEnoughToTapOnAPhone) {
     // A 6-inch 9:16 phone is about 133 mm tall; the view is 10 units tall, so 9 mm is 0.68 units.
     ScreenFixture s;
