@@ -74,11 +74,9 @@ bool ImageCache::Load(const std::string& name, Image& image) {
     return true;
 }
 
-ImageRaster* ImageCache::Rasterise(const std::string& name, Image& image, int longSide, std::uint64_t frame) {
+ImageRaster* ImageCache::Rasterise(const std::string& name, Image& image, int w, int h, int longSide, bool exact,
+                                   std::uint64_t frame) {
     ++rasterised;
-    const double scale = longSide / static_cast<double>(std::max(image.natural.width, image.natural.height));
-    const int w = std::clamp(static_cast<int>(std::lround(image.natural.width * scale)), 1, maxLongSide);
-    const int h = std::clamp(static_cast<int>(std::lround(image.natural.height * scale)), 1, maxLongSide);
 
     SDL_Texture* texture = nullptr;
     std::string problem;
@@ -112,7 +110,7 @@ ImageRaster* ImageCache::Rasterise(const std::string& name, Image& image, int lo
     if (slot->texture) SDL_DestroyTexture(slot->texture);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    *slot = {texture, longSide, frame, Color{}};
+    *slot = {texture, longSide, w, h, exact, frame, Color{}};
     return slot;
 }
 
@@ -128,14 +126,53 @@ ImageRaster* ImageCache::Get(const std::string& name, float pixelWidth, float pi
         image.rasters[0].lastUsed = frame;
         return &image.rasters[0];
     }
-    const int bucket = LongSideBucket(image.natural, pixelWidth, pixelHeight);
+    // Pixel for pixel when this size is steady.
+    const int exactW = std::clamp(static_cast<int>(std::lround(pixelWidth)), 1, maxLongSide);
+    const int exactH = std::clamp(static_cast<int>(std::lround(pixelHeight)), 1, maxLongSide);
+    if (image.lastFrame != frame) {
+        image.previousW = image.lastW;
+        image.previousH = image.lastH;
+        image.previousFrame = image.lastFrame;
+        image.lastFrame = frame;
+    }
+    image.lastW = exactW;
+    image.lastH = exactH;
     for (ImageRaster& raster : image.rasters) {
-        if (raster.texture && raster.longSide == bucket) {
+        if (raster.texture && raster.exact && raster.width == exactW && raster.height == exactH) {
             raster.lastUsed = frame;
             return &raster;
         }
     }
-    return Rasterise(name, image, bucket, frame);
+    // New rasters go only into slots this frame has not used, so that one picture drawn at many sizes
+    // in every frame (sparks) does not rasterise again and again: past that, the nearest size is scaled.
+    const bool room = std::any_of(image.rasters.begin(), image.rasters.end(), [frame](const ImageRaster& r) {
+        return !r.texture || r.lastUsed < frame;
+    });
+    const bool steady = image.previousFrame + 1 == frame && image.previousW == exactW && image.previousH == exactH;
+    // An SVG keeps its proportions when given another size, so only a picture drawn in its own
+    // proportions (to a pixel) can have a raster of exactly the drawn size.
+    const double ownW = static_cast<double>(exactH) * image.natural.width / image.natural.height;
+    if (steady && room && std::fabs(ownW - exactW) <= 1.0)
+        return Rasterise(name, image, exactW, exactH, std::max(exactW, exactH), true, frame);
+
+    const int bucket = LongSideBucket(image.natural, pixelWidth, pixelHeight);
+    for (ImageRaster& raster : image.rasters) {
+        if (raster.texture && !raster.exact && raster.longSide == bucket) {
+            raster.lastUsed = frame;
+            return &raster;
+        }
+    }
+    if (!room) {
+        ImageRaster* nearest = nullptr;
+        for (ImageRaster& raster : image.rasters)
+            if (raster.texture && (!nearest || std::abs(raster.longSide - bucket) < std::abs(nearest->longSide - bucket)))
+                nearest = &raster;
+        if (nearest) return nearest;
+    }
+    const double scale = bucket / static_cast<double>(std::max(image.natural.width, image.natural.height));
+    const int w = std::clamp(static_cast<int>(std::lround(image.natural.width * scale)), 1, maxLongSide);
+    const int h = std::clamp(static_cast<int>(std::lround(image.natural.height * scale)), 1, maxLongSide);
+    return Rasterise(name, image, w, h, bucket, false, frame);
 }
 
 bool ImageCache::Register(const std::string& name, int width, int height, std::span<const std::uint8_t> rgba,
@@ -165,7 +202,7 @@ bool ImageCache::Register(const std::string& name, int width, int height, std::s
     image = Image{};
     image.registered = true;
     image.natural = {static_cast<float>(width), static_cast<float>(height)};
-    image.rasters[0] = {texture, std::max(width, height), 0, Color{}};
+    image.rasters[0] = {texture, std::max(width, height), width, height, false, 0, Color{}};
     return true;
 }
 

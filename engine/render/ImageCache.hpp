@@ -2,7 +2,9 @@
 // Internal to the renderer: sprite pictures by name. SVGs are read from <assets>/sprites/<name>.svg
 // on first use and rasterised at the size they are drawn at, rounded up to a size bucket so that
 // a sprite changing size re-rasterises only when it crosses a bucket; each picture keeps its few
-// most recently used rasters. Registered pictures have one raster, drawn scaled.
+// most recently used rasters. A picture drawn at the same pixel size two frames running also gets a
+// raster of exactly that size: copied without scaling it is the sharpest and, on a software renderer,
+// several times faster to draw. Registered pictures have one raster, drawn scaled.
 
 #include "engine/render/ImageFilter.hpp"
 #include "engine/render/OnceLog.hpp"
@@ -25,6 +27,8 @@ namespace engine {
 struct ImageRaster {
     SDL_Texture* texture = nullptr;
     int longSide = 0;           ///< the size bucket: pixels along the picture's longer side
+    int width = 0, height = 0;  ///< texture pixels
+    bool exact = false;         ///< made for one drawn size, to be copied pixel for pixel
     std::uint64_t lastUsed = 0; ///< frame number
     Color mod{};                ///< the colour and alpha mod the texture has now
 };
@@ -65,10 +69,15 @@ private:
         std::string svg;              // the file's text, kept for re-rasterising at other sizes
         SvgSize natural;
         std::array<ImageRaster, rastersPerImage> rasters{};
+        // The last size asked for in the latest frame that asked, and in the frame before that.
+        int lastW = 0, lastH = 0, previousW = 0, previousH = 0;
+        std::uint64_t lastFrame = 0, previousFrame = 0;
     };
 
     bool Load(const std::string& name, Image& image);
-    ImageRaster* Rasterise(const std::string& name, Image& image, int longSide, std::uint64_t frame);
+    /// A raster `w` x `h` into the free or least recently used slot; `longSide` is its bucket.
+    ImageRaster* Rasterise(const std::string& name, Image& image, int w, int h, int longSide, bool exact,
+                           std::uint64_t frame);
     static void DestroyRasters(Image& image);
 
     SDL_Renderer* renderer;

@@ -180,16 +180,21 @@ void Renderer::DrawSprite(const SpriteItem& sprite) {
     if (Outside(bounds, view.Viewport())) return;
 
     SDL_Texture* texture = nullptr;
+    SDL_FRect dst{centre.x - pw / 2, centre.y - ph / 2, pw, ph};
     if (ImageRaster* raster = impl->images->Get(sprite.image, pw, ph, impl->stats.frames)) {
         texture = raster->texture;
         ApplyMod(texture, raster->mod, sprite.tint);
         ++impl->stats.spritesDrawn;
+        if (raster->exact && raster->width == std::lround(pw) && raster->height == std::lround(ph)) {
+            // On whole pixels, at the raster's own size: a plain copy, no filtering.
+            const float w = static_cast<float>(raster->width), h = static_cast<float>(raster->height);
+            dst = {std::round(centre.x - w / 2), std::round(centre.y - h / 2), w, h};
+        }
     } else {
         texture = impl->placeholder;
         ApplyMod(texture, impl->placeholderMod, Color{255, 255, 255, sprite.tint.a});
         ++impl->stats.placeholdersDrawn;
     }
-    const SDL_FRect dst{centre.x - pw / 2, centre.y - ph / 2, pw, ph};
     const int flip = (sprite.flipX ? SDL_FLIP_HORIZONTAL : 0) | (sprite.flipY ? SDL_FLIP_VERTICAL : 0);
     // World angles turn counter-clockwise with y up; SDL's turn clockwise with y down: the same
     // on-screen direction needs the opposite sign.

@@ -397,6 +397,56 @@ TEST_F(RendererTest, SpritesRasteriseAgainOnlyWhenTheirSizeBucketChanges) {
     EXPECT_PIXEL(image, 180 + 22, 320, black);
 }
 
+TEST_F(RendererTest, ASteadySizeGetsARasterOfExactlyThatSizeAndKeepsIt) {
+    auto renderer = Make();
+    auto drawAt = [&](float s, float x = 0) {
+        list.Clear();
+        Sprite("green", x, 0, 0, s);
+        renderer->Draw(list);
+        return renderer->Stats().imagesRasterised;
+    };
+    EXPECT_EQ(drawAt(1.3f), 1u);      // 52 px: the bucket raster, scaled
+    EXPECT_EQ(drawAt(1.3f), 2u);      // the same size again: one of exactly 52 px
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(drawAt(1.3f, 0.1f * i), 2u);  // moving keeps it
+    // Drawn on whole pixels: the edge is sharp, no blended column.
+    list.Clear();
+    Sprite("green", 0.01f, 0, 0, 1.3f);
+    renderer->Draw(list);
+    const RgbaImage image = renderer->ReadPixels();
+    EXPECT_PIXEL(image, 180 - 26, 320, green);
+    EXPECT_PIXEL(image, 180 + 25, 320, green);
+    EXPECT_PIXEL(image, 180 + 26, 320, black);
+    EXPECT_PIXEL(image, 180 - 27, 320, black);
+}
+
+TEST_F(RendererTest, ManySizesOfOnePictureInEveryFrameDoNotRasteriseEveryFrame) {
+    auto renderer = Make();
+    auto frame = [&] {
+        list.Clear();
+        for (int i = 0; i < 8; ++i) Sprite("green", -3 + i, 0, 0, 0.5f + 0.1f * i);  // sparks of many sizes
+        renderer->Draw(list);
+        return renderer->Stats().imagesRasterised;
+    };
+    frame();
+    const auto warmed = frame();
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_LE(frame() - warmed, 2u);
+}
+
+TEST_F(RendererTest, APictureDrawnOutOfItsProportionsStaysStretchedWhenSteady) {
+    auto renderer = Make();
+    for (int i = 0; i < 3; ++i) {
+        list.Clear();
+        SpriteItem& s = Sprite("green", 0, 0, 0, 1);
+        s.width = 4;   // 160 x 40 px from a square picture
+        renderer->Draw(list);
+    }
+    const RgbaImage image = renderer->ReadPixels();
+    EXPECT_PIXEL(image, 180 - 75, 320, green);
+    EXPECT_PIXEL(image, 180 + 75, 320, green);
+    EXPECT_PIXEL(image, 180, 320 - 25, black);
+}
+
 TEST(ImageCacheBuckets, RoundUpToQuarterOctaves) {
     struct Case {
         SvgSize natural;

@@ -1,0 +1,185 @@
+// One rendered frame of the play scene with 28 balls (scene -> draw list -> sorted, cached SDL drawing,
+// offscreen at 720 x 1280) beside a bare loop of the same draws: the same textures, already made,
+// copied to the same places with plain SDL calls. The ratio printed at the end is what the drawing
+// layers cost over SDL itself.
+
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/lib/GameApp.hpp"
+#include "app/lib/SceneDrawer.hpp"
+#include "engine/audio/core/RecordingMixer.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/platform/headless/HeadlessPlatform.hpp"
+#include "engine/render/FontLibrary.hpp"
+#include "engine/render/OnceLog.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/render/ViewTransform.hpp"
+#include "engine/scene/Json.hpp"
+#include "engine/scene/SceneManager.hpp"
+
+namespace {
+
+constexpr int kWidth = 720, kHeight = 1280;
+constexpr int kBalls = 28;
+
+double renderedNs = 0, bareNs = 0;
+
+/// "Level 1" as the game ships it, with its ball still (no behaviour, no gravity) and 27 copies of it
+/// spread over the field, each in one of the six colours.
+engine::Json PlaySceneWithBalls() {
+    std::ifstream in(std::string(JUGGLE_SOURCE_DIR) + "/scenes/level_1.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    engine::Json scene = engine::Json::parse(text.str());
+    engine::Json ball;
+    for (engine::Json& o : scene.at("objects"))
+        if (o.value("name", "") == "Ball") {
+            o.erase("behaviours");
+            o["body"]["gravityScale"] = 0;
+            ball = o;
+        }
+    scene["name"] = "Level 1, 28 balls";
+    if (ball.is_null()) return scene;
+    for (int i = 1; i < kBalls; ++i) {
+        engine::Json copy = ball;
+        copy["position"] = {2.5 + (i % 6) * 2.8, 4.0 + (i / 6) * 5.0, 0};
+        copy["sprite"]["image"] = "ball_" + std::to_string(1 + i % 6);
+        scene.at("objects").push_back(copy);
+    }
+    return scene;
+}
+
+/// The game on the headless platform in the play scene above.
+struct PlayFrame {
+    engine::HeadlessPlatform platform{"/nonexistent-juggle-bench", "com.juggle.bench"};
+    engine::RecordingMixer mixer;
+    engine::Log log;
+    std::unique_ptr<app::GameApp> game;
+    app::SceneDrawer drawer;
+    engine::DrawList list;
+
+    PlayFrame() {
+        log.SetKeepEntries(false);
+        app::GameAppConfig config;
+        config.scenesDir = app::DefaultScenesDir();
+        game = std::make_unique<app::GameApp>(platform, mixer, log, config);
+        game->Engine().Scenes().AddScene("Level 1, 28 balls", PlaySceneWithBalls());
+        game->Engine().Scenes().LoadNow("Level 1, 28 balls");
+        for (int i = 0; i < 3; ++i) {
+            platform.Advance(1.0 / 60.0);
+            game->RunFrame();
+        }
+        drawer.Fill(game->Engine(), list);
+    }
+};
+
+engine::RendererOptions Options() {
+    engine::RendererOptions o;
+    o.assetsDir = app::DefaultAssetsDir();
+    return o;
+}
+
+void RenderedPlayFrame(benchmark::State& state) {
+    PlayFrame play;
+    auto renderer = engine::Renderer::Offscreen(kWidth, kHeight, Options());
+    for (int i = 0; i < 5; ++i) renderer->Draw(play.list);  // rasterise every picture and text once
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        play.drawer.Fill(play.game->Engine(), play.list);
+        renderer->Draw(play.list);
+    }
+    renderedNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
+                 static_cast<double>(state.iterations());
+    state.counters["sprites"] = static_cast<double>(play.list.Sprites().size());
+    state.counters["texts"] = static_cast<double>(play.list.Texts().size());
+}
+
+struct BareDraw {
+    SDL_Texture* texture;
+    SDL_FRect dst;
+    double angle;
+};
+
+void BareSpriteDraws(benchmark::State& state) {
+    PlayFrame play;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    TTF_Init();
+    engine::OnceLog onceLog(nullptr);
+    std::vector<BareDraw> draws;
+    {
+        engine::FontLibrary fonts("/usr/share/fonts", onceLog);
+        const engine::ViewTransform view(play.list.camera, kWidth, kHeight);
+        const float ppu = view.PixelsPerUnit();
+        std::vector<engine::DrawItemRef> order;
+        play.list.SortFarthestFirst(order);
+        for (const engine::DrawItemRef& ref : order) {
+            if (ref.kind == engine::DrawItemRef::Kind::Sprite) {
+                const engine::SpriteItem& s = play.list.Sprites()[ref.index];
+                const int w = std::max(1, static_cast<int>(std::lround(s.width * ppu)));
+                const int h = std::max(1, static_cast<int>(std::lround(s.height * ppu)));
+                const std::string path = app::DefaultAssetsDir() + "/sprites/" + s.image + ".svg";
+                SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+                SDL_Surface* picture = file ? IMG_LoadSizedSVG_RW(file, w, h) : nullptr;
+                if (file) SDL_RWclose(file);
+                if (!picture) continue;
+                SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl, picture);
+                SDL_FreeSurface(picture);
+                const engine::ScreenPoint c = view.WorldToScreen(s.x, s.y);
+                draws.push_back({texture, {c.x - w / 2.0f, c.y - h / 2.0f, float(w), float(h)}, -s.rotation});
+            } else {
+                const engine::TextItem& t = play.list.Texts()[ref.index];
+                const int px = std::max(1, static_cast<int>(std::lround(t.size * ppu)));
+                engine::FontLibrary::Sized font = fonts.Get(t.font, t.bold, px);
+                SDL_Surface* picture = font.font ? TTF_RenderUTF8_Blended(font.font, t.text.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
+                if (!picture) continue;
+                SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl, picture);
+                const engine::ScreenPoint c = view.WorldToScreen(t.x, t.y);
+                draws.push_back({texture, {c.x - picture->w / 2.0f, c.y - picture->h / 2.0f, float(picture->w), float(picture->h)}, 0});
+                SDL_FreeSurface(picture);
+            }
+        }
+    }
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(sdl, 14, 16, 44, 255);
+        SDL_RenderClear(sdl);
+        for (const BareDraw& d : draws) SDL_RenderCopyExF(sdl, d.texture, nullptr, &d.dst, d.angle, nullptr, SDL_FLIP_NONE);
+    }
+    bareNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
+             static_cast<double>(state.iterations());
+    state.counters["draws"] = static_cast<double>(draws.size());
+    for (const BareDraw& d : draws) SDL_DestroyTexture(d.texture);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+    TTF_Quit();
+}
+
+BENCHMARK(RenderedPlayFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareSpriteDraws)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (renderedNs > 0 && bareNs > 0)
+        std::printf("rendered play frame / bare draws: %.2f (%.0f us / %.0f us)\n", renderedNs / bareNs,
+                    renderedNs / 1000, bareNs / 1000);
+    return 0;
+}
