@@ -3,8 +3,10 @@
 //  - a play run: the game's own "Level 1" with N balls copied from its "Ball" template (a plain ball
 //    while the scene has none), kept in play by a floor in place of the lose trigger, so that frames with
 //    no taps stay steady instead of ending the game;
-//  - a box run: N bouncing balls in a closed box whose size grows with N, so the crowd is as dense at
-//    2,000 balls as at 200 and the figure shows how the engine scales, not how a pile gets deeper;
+//  - a box run: N balls drifting without gravity in a closed box whose size grows with N, so the crowd
+//    is as dense at 2,000 balls as at 200 and every ball meets as much as any other. With gravity the
+//    balls would pile up, and Box2D's time-of-impact pass (which scans every contact for each impact on
+//    the floor) would grow with the square of the count: the figure would show the pile, not the engine;
 //  - a raw copy: the same Box2D bodies, shapes and filtering in a b2World of their own, with no engine.
 
 #include <box2d/box2d.h>
@@ -74,7 +76,7 @@ struct Run {
     engine::Log log;
 };
 
-/// Balls bouncing in a closed box; the box is sized for the crowd (about 4 square units a ball).
+/// Balls in a closed box with no gravity; the box is sized for the crowd (about 4 square units a ball).
 inline std::string BoxSceneJson(int balls) {
     const int columns = std::max(4, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(balls)))));
     const int rows = (balls + columns - 1) / columns;
@@ -100,7 +102,7 @@ inline std::string BoxSceneJson(int balls) {
                    std::to_string(y) + "], \"body\": {\"mass\": 1, \"fixedRotation\": true}, " +
                    "\"collider\": {\"radius\": 0.5, \"bounciness\": 1, \"friction\": 0}}";
     }
-    return R"({"name": "Box", "physics": {"gravity": [0, -20], "fixedStep": 0.02}, "objects": [)" + objects + "]}";
+    return R"({"name": "Box", "physics": {"gravity": [0, 0], "fixedStep": 0.02}, "objects": [)" + objects + "]}";
 }
 
 /// The box scene on a bare engine with the game's behaviour registry.
@@ -109,6 +111,13 @@ struct BoxRun : Run {
           engine(platform, app::GameRegistry(), log, mixer, 1) {
         engine.Scenes().AddScene("Box", engine::Json::parse(BoxSceneJson(balls)));
         engine.Scenes().LoadNow("Box");
+        // Each ball on its way at 4 units a second, the directions spread by the golden angle.
+        int i = 0;
+        for (engine::SceneObject* o : engine.GetWorld().Objects()) {
+            if (o->Tag() != "Ball" || !o->Body()) continue;
+            const float a = 2.39996323f * static_cast<float>(i++);
+            o->Body()->SetVelocity({4 * std::cos(a), 4 * std::sin(a), 0});
+        }
     }
     engine::Engine& Engine() override { return engine; }
     engine::Engine engine;

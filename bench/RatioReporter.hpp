@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -20,6 +21,9 @@ struct Figure {
     std::string denominator;
     double target;             ///< the ratio must not exceed it
     std::string counter;       ///< empty: CPU time per iteration; else this user counter
+    /// When set, each side is a difference: (numerator - numeratorLess) / (denominator - denominatorLess),
+    /// e.g. what the engine adds to Box2D at 2,000 balls over what it adds at 200.
+    std::string numeratorLess = {}, denominatorLess = {};
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -43,7 +47,14 @@ public:
             const auto* num = Values(f.numerator, f.counter);
             const auto* den = Values(f.denominator, f.counter);
             if (!num || !den) continue;  // filtered out of this run
-            const double n = Median(*num), d = Median(*den);
+            double n = Median(*num), d = Median(*den);
+            if (!f.numeratorLess.empty()) {
+                const auto* numLess = Values(f.numeratorLess, f.counter);
+                const auto* denLess = Values(f.denominatorLess, f.counter);
+                if (!numLess || !denLess) continue;
+                n -= Median(*numLess);
+                d -= Median(*denLess);
+            }
             // Nothing over nothing is a ratio of one: both sides equal.
             const double ratio = d > 0 ? n / d : (n == 0 ? 1.0 : 1e300);
             const bool met = ratio <= f.target + 1e-9;
@@ -70,7 +81,7 @@ private:
     static std::string Show(double v, const std::string& counter) {
         char buf[64];
         if (!counter.empty()) std::snprintf(buf, sizeof buf, "%.0f", v);
-        else if (v < 1e-3) std::snprintf(buf, sizeof buf, "%.2f us", v * 1e6);
+        else if (std::abs(v) < 1e-3) std::snprintf(buf, sizeof buf, "%.2f us", v * 1e6);
         else std::snprintf(buf, sizeof buf, "%.3f ms", v * 1e3);
         return buf;
     }

@@ -1,0 +1,26 @@
+#!/bin/sh
+# Every performance figure of Juggle in one run: builds the benchmarks (RelWithDebInfo, in BUILD_DIR),
+# runs each Google Benchmark program with its two sides in turns, then the whole-process figures.
+#
+#   bench/run.sh [BUILD_DIR]          (default build/default; JUGGLE_BENCH_REPS=9 turns per pair)
+#
+# Each program ends with its table of figures: the ratio of the two sides' medians and its target.
+set -eu
+cd "$(dirname "$0")/.."
+build=${1:-build/default}
+reps=${JUGGLE_BENCH_REPS:-9}
+
+cmake --preset default -B "$build" >/dev/null
+cmake --build "$build" -j"$(nproc)" >/dev/null
+
+echo "Measured: $(git log -1 --format='%h %ad %s' --date=iso-strict)"
+for program in "$build"/bench/bench_*; do
+    [ -x "$program" ] || continue
+    echo
+    echo "== $(basename "$program")"
+    "$program" --benchmark_repetitions="$reps" --benchmark_enable_random_interleaving=true \
+        --benchmark_report_aggregates_only=true --benchmark_color=false
+done
+echo
+echo "== whole process"
+JUGGLE_BENCH_REPS=$(( (reps + 1) / 2 )) bench/process.sh "$build"
