@@ -9,7 +9,7 @@
 #include "app/lib/SceneDrawer.hpp"
 #include "app/lib/Screenshot.hpp"
 #include "app/lib/StateDump.hpp"
-#include "engine/audio/core/RecordingMixer.hpp"
+#include "engine/audio/sdl/SdlMixer.hpp"
 #include "engine/platform/sdl/SdlPlatform.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/scene/SceneError.hpp"
@@ -19,7 +19,8 @@
 namespace app {
 
 namespace {
-constexpr double kFrameCap = 1.0 / 120.0;  // without vsync, no faster than this
+constexpr double kFrameCap = 1.0 / 120.0;        // without vsync, no faster than this
+constexpr double kBackgroundFrame = 1.0 / 15.0;  // while paused or minimised: little work, quick to wake
 }
 
 int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
@@ -47,7 +48,8 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
     engine::SdlPlatformOptions platformOptions;
     platformOptions.dataDir = options.dataDir.value_or("");
     engine::SdlPlatform platform(platformOptions);  // throws NoDisplayError: nothing has run yet
-    engine::RecordingMixer mixer;
+    engine::SdlMixer mixer;  // silent when there is no sound device; the game plays on
+    if (!mixer.IsOpen()) err << "juggle: playing without sound: " << mixer.Error() << '\n';
 
     GameAppConfig config;
     config.scenesDir = DefaultScenesDir();
@@ -104,7 +106,8 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
             }
             renderer->Present();
             if (last) break;
-            if (renderer->IsSoftware()) platform.WaitUntil(frameStart + kFrameCap);
+            if (platform.Paused()) platform.WaitUntil(frameStart + kBackgroundFrame);
+            else if (renderer->IsSoftware()) platform.WaitUntil(frameStart + kFrameCap);
         }
 
         const int score = game::GameControl::control ? game::GameControl::control->score : 0;

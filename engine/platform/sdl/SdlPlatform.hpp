@@ -52,6 +52,9 @@ public:
     void Quit() override { quit = true; }
     bool QuitRequested() const override { return quit; }
 
+    /// The window is out of focus or minimised: game time and sound are held.
+    bool Paused() const { return paused; }
+
     /// Links handed to the system, oldest first (the state dump shows them).
     const std::vector<std::string>& OpenedLinks() const { return openedLinks; }
     /// Sleeps until RealTime() reaches `realTime` (at once when it has): the frame cap when the
