@@ -121,4 +121,18 @@ TEST(GameOverScene, TheRateLinkUsesTheSettingsIdentifier) {
     EXPECT_EQ(s.Scene(), "Game Over");
 }
 
+TEST(GameOverScene, ALockWithoutItsButtonsAndARateButtonWithoutSettingsStillWork) {
+    // No tagged buttons, no settings service: the lock finds nothing to switch, and the rate link falls
+    // back on the platform's own application identifier.
+    testing_support::EngineFixture f(testing_support::TestRegistry());
+    f.AddScene(R"({"name": "Bare", "objects": [
+        {"name": "Lock", "behaviours": [{"type": "PauseScript"}]},
+        {"name": "Rate", "behaviours": [{"type": "RateOnPlayStore"}]}]})");
+    f.Load("Bare");
+    f.Frames(70);
+    f.Find("Rate")->SendMessage("OnTouchDown");
+    ASSERT_EQ(f.platform.OpenedLinks().size(), 1u);
+    EXPECT_EQ(f.platform.OpenedLinks()[0], "market://details?id=com.juggle.test");
+}
+
 } // namespace
