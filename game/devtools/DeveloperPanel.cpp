@@ -14,8 +14,8 @@ constexpr const char* kTag = "Developer";
 // Nearer the camera than the scenes' own objects, behind the ad overlay.
 constexpr float kZ = -7.0f;
 constexpr float kX = -2.3f;
-constexpr float kTop = 4.3f;
-constexpr float kStep = 0.78f;
+constexpr float kTop = 4.5f;
+constexpr float kStep = 0.74f;
 
 engine::Json Button(const std::string& name, float y, const std::string& image, const std::string& label,
                     engine::Json behaviour) {
@@ -23,9 +23,9 @@ engine::Json Button(const std::string& name, float y, const std::string& image, 
             {"tag", kTag},
             {"layer", 5},
             {"position", {kX, y, kZ}},
-            {"sprite", {{"image", image}, {"size", {0.9, 0.6}}, {"order", 90}}},
+            {"sprite", {{"image", image}, {"size", {0.9, 0.56}}, {"order", 90}}},
             {"text", {{"text", label}, {"fontSize", 12}, {"color", {255, 255, 255, 255}}, {"bold", true}, {"order", 91}}},
-            {"collider", {{"shape", "box"}, {"size", {0.9, 0.6}}, {"depth", 1}}},
+            {"collider", {{"shape", "box"}, {"size", {0.9, 0.56}}, {"depth", 1}}},
             {"behaviours", engine::Json::array({std::move(behaviour)})}};
 }
 } // namespace
@@ -35,14 +35,20 @@ void DeveloperPanel::Add(engine::Engine& engine) {
     std::vector<Json> defs;
     defs.push_back(Button("Free Coins", kTop, "button_free_coins", "+500", {{"type", "FreeCoinsForTesting"}}));
     defs.push_back(Button("Log Levels", kTop - kStep, "button_level", "Log", {{"type", "TestScript"}}));
-    for (int level = 0; level <= 5; ++level)
-        defs.push_back(Button("Level " + std::to_string(level), kTop - kStep * static_cast<float>(2 + level),
-                              "button_level", std::to_string(level),
+    // The levels, then labels that try the selector's other paths: out of range (level 0) and no number.
+    const std::pair<const char*, const char*> levels[] = {{"Level 0", "0"}, {"Level 1", "1"},   {"Level 2", "2"},
+                                                          {"Level 3", "3"}, {"Level 4", "4"},   {"Level 5", "5"},
+                                                          {"Level 6", "6"}, {"Level -1", "-1"}, {"Level ?", "?"}};
+    float y = kTop - 2 * kStep;
+    for (const auto& [name, label] : levels) {
+        defs.push_back(Button(name, y, "button_level", label,
                               {{"type", "PowerupLevelSelect"}, {"zero", "level_0"}, {"one", "level_1"},
                                {"two", "level_2"}, {"three", "level_3"}, {"four", "level_4"}, {"five", "level_5"}}));
+        y -= kStep;
+    }
     defs.push_back({{"name", "Current Powerup Level Sprite"},
                     {"tag", kTag},
-                    {"position", {kX, kTop - kStep * 8, kZ}},
+                    {"position", {kX + 1.0f, kTop - 2 * kStep, kZ}},
                     {"sprite", {{"image", "level_0"}, {"size", {0.7, 0.7}}, {"order", 90}}}});
 
     engine::SceneBuilder builder(engine);

@@ -5,6 +5,7 @@
 //   "Free Coins"                    FreeCoinsForTesting
 //   "Log Levels"                    TestScript
 //   "Level 0" .. "Level 5"          PowerupLevelSelect, their labels "0" .. "5"
+//   "Level 6", "Level -1", "Level ?"  the same with labels out of range and not a number
 //   "Current Powerup Level Sprite"  the level chosen last
 // Every part is tagged "Developer". The engine owns the objects; this behaviour, on the "Developer Panel" object, keeps handles to them.
 
