@@ -105,6 +105,8 @@ std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, RendererOption
     if (!window) throw std::invalid_argument("Renderer: no window");
     auto impl = std::make_unique<Impl>(std::move(options));
     impl->window = window;
+    // Consecutive copies of one texture go to the GPU together.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     const Uint32 attempts[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC, SDL_RENDERER_ACCELERATED,
                                SDL_RENDERER_SOFTWARE};
     std::string errors;

@@ -1,5 +1,6 @@
-// The game on the SDL platform (dummy video driver): leaving the window stops game time and sound and
-// coming back starts them again; going to the background reaches GameControl, which saves.
+// The game on the SDL platform (dummy video driver): a click shorter than a frame is still a whole tap;
+// leaving the window stops game time and sound and coming back starts them again; going to the
+// background reaches GameControl, which saves.
 
 #include <gtest/gtest.h>
 
@@ -10,13 +11,14 @@
 
 #include "app/lib/GameApp.hpp"
 #include "engine/audio/core/RecordingMixer.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/platform/sdl/SdlPlatform.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class WindowPause : public ::testing::Test {
+class WindowGame : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -57,7 +59,27 @@ protected:
     std::unique_ptr<app::GameApp> game;
 };
 
-TEST_F(WindowPause, LosingFocusStopsGameTimeAndSoundUntilItComesBack) {
+TEST_F(WindowGame, AClickShorterThanAFrameArrivesAsBeganThenEnded) {
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = 100;
+        e.button.y = 200;
+        SDL_PushEvent(&e);
+    }
+    Frame();
+    const engine::Input& input = game->Engine().input;
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.Touches()[0].phase, engine::TouchPhase::Began);
+    Frame();
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.Touches()[0].phase, engine::TouchPhase::Ended);
+    Frame();
+    EXPECT_EQ(input.TouchCount(), 0);
+}
+
+TEST_F(WindowGame, LosingFocusStopsGameTimeAndSoundUntilItComesBack) {
     const double before = game->Engine().time.time;
     Frame();
     EXPECT_GT(game->Engine().time.time, before);
@@ -77,7 +99,7 @@ TEST_F(WindowPause, LosingFocusStopsGameTimeAndSoundUntilItComesBack) {
     EXPECT_FALSE(mixer.AllPaused());
 }
 
-TEST_F(WindowPause, GoingToTheBackgroundSavesTheGame) {
+TEST_F(WindowGame, GoingToTheBackgroundSavesTheGame) {
     const fs::path save = data / "playerInfo.dat";
     fs::remove(save);
     Push(SDL_APP_WILLENTERBACKGROUND);
