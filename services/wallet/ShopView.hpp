@@ -38,7 +38,7 @@ public:
     engine::ComponentRef<engine::TextMesh> balanceText;  ///< shows the coin balance
     engine::ComponentRef<engine::TextMesh> messageText;  ///< explains the last tap
     float columnSpacing = 1.38f;   ///< world units between the power-up columns
-    float rowSpacing = 0.8f;       ///< world units between levels
+    float rowSpacing = 0.86f;      ///< world units between levels
     float headingOffset = 0.6f;    ///< the power-up's name sits this far above level 1
     std::string buyableSprite = "button_buy";
     std::string ownedSprite = "button_buy_owned";

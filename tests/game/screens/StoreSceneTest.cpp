@@ -54,13 +54,14 @@ TEST(StoreScene, TheOtherMenusShowTheBalanceWhenTheyStart) {
 }
 
 TEST(StoreScene, EveryBuyButtonIsLargeEnoughToTapOnAPhone) {
-    // A 6-inch 9:16 phone is about 133 mm tall; the view is 10 units tall, so 9 mm is 0.68 units.
+    // The 9:16 view fills the width of a tall 6-inch phone (9:19.5, about 64 mm wide): 5.625 units wide,
+    // so 9 mm is 0.79 units.
     ScreenFixture s;
     s.Load("Store");
     s.Frame();
     const engine::SceneObject& b = s.Object("Buy multiply_05");
-    EXPECT_GE(b.Sprite()->width, 0.68f);
-    EXPECT_GE(b.Sprite()->height, 0.68f);
+    EXPECT_GE(b.Sprite()->width, 0.79f);
+    EXPECT_GE(b.Sprite()->height, 0.79f);
 }
 
 } // namespace
