@@ -48,6 +48,7 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
     engine::SdlPlatformOptions platformOptions;
     platformOptions.dataDir = options.dataDir.value_or("");
     engine::SdlPlatform platform(platformOptions);  // throws NoDisplayError: nothing has run yet
+    platform.SetIcon(DefaultAssetsDir() + "/sprites/ball_1.svg");
     engine::SdlMixer mixer;  // silent when there is no sound device; the game plays on
     if (!mixer.IsOpen()) err << "juggle: playing without sound: " << mixer.Error() << '\n';
 

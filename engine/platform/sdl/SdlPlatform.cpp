@@ -1,6 +1,7 @@
 #include "engine/platform/sdl/SdlPlatform.hpp"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cctype>
@@ -56,7 +57,7 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options(std::move(options
 
     if (!this->options.dataDir.empty()) {
         dataPath = this->options.dataDir;
-    } else if (char* pref = SDL_GetPrefPath("Juggle", this->options.applicationId.c_str())) {
+    } else if (char* pref = SDL_GetPrefPath("", "juggle")) {
         dataPath = pref;
         SDL_free(pref);
     } else {
@@ -222,6 +223,14 @@ void SdlPlatform::Translate(const SDL_Event& e, std::vector<InputEvent>& input, 
     case SDL_QUIT: quit = true; break;
     default: break;
     }
+}
+
+bool SdlPlatform::SetIcon(const std::string& path) {
+    SDL_Surface* icon = IMG_Load(path.c_str());
+    if (!icon) return false;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+    return true;
 }
 
 void SdlPlatform::SetClipboardText(const std::string& text) { SDL_SetClipboardText(text.c_str()); }

@@ -25,7 +25,7 @@ struct SdlPlatformOptions {
     std::string title = "Juggle";
     int width = 540, height = 960;     ///< window size in screen coordinates (9:16)
     std::string applicationId = "com.juggle.game";
-    std::string dataDir;               ///< empty: SDL's per-user folder for the game
+    std::string dataDir;               ///< empty: SDL's per-user folder, ~/.local/share/juggle on Linux
     bool hidden = false;               ///< tests: make the window without showing it
     /// SDL's dummy and offscreen video drivers show nothing; unless allowed, they count as no display.
     bool allowInvisibleDriver = false;
@@ -60,6 +60,9 @@ public:
     /// Sleeps until RealTime() reaches `realTime` (at once when it has): the frame cap when the
     /// renderer has no vsync.
     void WaitUntil(double realTime);
+
+    /// The window's icon from a picture file (an SVG is drawn at its own size); false when unreadable.
+    bool SetIcon(const std::string& path);
 
     /// The window, owned here; the renderer draws into it.
     SDL_Window* Window() const { return window; }

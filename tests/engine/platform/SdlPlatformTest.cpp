@@ -265,7 +265,7 @@ TEST(SdlPlatformDisplay, WithoutAGivenPathTheDataFolderIsSdlsPerUserFolder) {
     o.hidden = true;
     o.allowInvisibleDriver = true;
     engine::SdlPlatform p(o);
-    EXPECT_EQ(p.PersistentDataPath(), "/tmp/juggle-platform-test/share/Juggle/com.juggle.game");
+    EXPECT_EQ(p.PersistentDataPath(), "/tmp/juggle-platform-test/share/juggle");
 }
 
 } // namespace
