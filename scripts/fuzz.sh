@@ -27,7 +27,10 @@ run() {  # run NAME SECONDS [RUNS]
   local work="$out/corpus/$name" seeds="fuzz/corpus/$name" dict=()
   mkdir -p "$work"
   [ -f "fuzz/$name.dict" ] && dict=(-dict="fuzz/$name.dict")
-  local limit=(-max_total_time="$seconds")
+  local limit=(-max_total_time="$seconds") strict=()
+  # The save reader allocates no more than the bytes left can hold, so no input of a few
+  # kilobytes may make it ask for a megabyte at once.
+  [ "$name" = player_data ] && strict=(-malloc_limit_mb=1)
   local what="$seconds s"
   if [ -n "$runs" ]; then
     limit=(-runs="$runs")
@@ -38,7 +41,7 @@ run() {  # run NAME SECONDS [RUNS]
   [ -d "$seeds" ] && dirs+=("$seeds")
   ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0} \
   UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
-    "$exe" "${limit[@]}" "${dict[@]}" -print_final_stats=1 \
+    "$exe" "${limit[@]}" "${strict[@]}" "${dict[@]}" -print_final_stats=1 \
       -artifact_prefix="$out/$name-" "${dirs[@]}"
 }
 
