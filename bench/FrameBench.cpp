@@ -18,10 +18,19 @@ namespace {
 /// Steps per measurement: the same on both sides, long enough to be steady, short enough to repeat.
 benchmark::IterationCount StepsFor(int balls) { return balls <= 50 ? 4000 : balls <= 300 ? 1500 : balls <= 1000 ? 200 : 150; }
 
+// The measured loops, kept out of line so that bench/instructions.sh can count their instructions alone
+// (callgrind --toggle-collect) without the set-up around them.
+[[gnu::noinline]] void MeasuredFrames(benchmark::State& state, bench::Run& run) {
+    for (auto _ : state) run.Frame();
+}
+[[gnu::noinline]] void MeasuredSteps(benchmark::State& state, bench::RawWorld& raw) {
+    for (auto _ : state) raw.Step();
+}
+
 template <class R> void EngineFrame(benchmark::State& state) {
     R run(static_cast<int>(state.range(0)));
     run.Frames(2 * bench::kWarmUp);
-    for (auto _ : state) run.Frame();
+    MeasuredFrames(state, run);
     state.counters["bodies"] = run.Engine().Physics().Box2D().GetBodyCount();
 }
 
@@ -34,7 +43,7 @@ template <class R> void RawStep(benchmark::State& state) {
         raw = std::make_unique<bench::RawWorld>(run.Engine().Physics());
     }
     for (int i = 0; i < bench::kWarmUp; ++i) raw->Step();
-    for (auto _ : state) raw->Step();
+    MeasuredSteps(state, *raw);
     state.counters["bodies"] = raw->BodyCount();
 }
 

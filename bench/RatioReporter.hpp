@@ -5,6 +5,7 @@
 // the machine and a noisy moment hurts both alike.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +29,9 @@ struct Figure {
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    explicit RatioReporter(std::vector<Figure> figures) : figures(std::move(figures)) {}
+    /// Colours only on a terminal, so that scripts can read the report.
+    explicit RatioReporter(std::vector<Figure> figures)
+        : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular), figures(std::move(figures)) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);

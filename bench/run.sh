@@ -4,6 +4,9 @@
 #
 #   bench/run.sh [BUILD_DIR]          (default build/default; JUGGLE_BENCH_REPS=9 turns per pair)
 #
+# The frame figures are then counted again in instructions (bench/instructions.sh, a few minutes under
+# valgrind); JUGGLE_BENCH_INSTRUCTIONS=0 leaves that out.
+#
 # Each program ends with its table of figures: the ratio of the two sides' medians and its target.
 set -eu
 cd "$(dirname "$0")/.."
@@ -24,3 +27,8 @@ done
 echo
 echo "== whole process"
 JUGGLE_BENCH_REPS=$(( (reps + 1) / 2 )) bench/process.sh "$build"
+if [ "${JUGGLE_BENCH_INSTRUCTIONS:-1}" != 0 ]; then
+    echo
+    echo "== instructions"
+    bench/instructions.sh "$build"
+fi

@@ -1,0 +1,45 @@
+#!/bin/sh
+# The frame figures again as counts of instructions (valgrind's callgrind), which a busy machine does not
+# disturb: only the measured loop of each benchmark is counted (MeasuredFrames / MeasuredSteps in
+# bench/FrameBench.cpp), divided by its iterations.
+#
+#   bench/instructions.sh [BUILD_DIR]        (default build/default; takes a few minutes)
+set -eu
+build=${1:-build/default}
+program=$build/bench/bench_framebench
+[ -x "$program" ] || { echo "instructions.sh: no $program (build first)" >&2; exit 2; }
+command -v valgrind >/dev/null || { echo "instructions: skipped (no valgrind)"; exit 0; }
+work=$(mktemp -d /tmp/juggle-instructions-XXXXXX)
+trap 'rm -rf "$work"' EXIT INT TERM
+
+# Instructions per iteration of one benchmark, e.g. "PlayFrame/28".
+per_iteration() {
+    valgrind --tool=callgrind --callgrind-out-file="$work/out" \
+        '--toggle-collect=*MeasuredFrames*' '--toggle-collect=*MeasuredSteps*' \
+        "$program" --benchmark_filter="^$1/" --benchmark_color=false >"$work/report" 2>/dev/null
+    iterations=$(sed 's/\x1b\[[0-9;]*m//g' "$work/report" | sed -n "s|^$1/iterations:\([0-9]*\).*|\1|p" | head -n 1)
+    ir=$(callgrind_annotate --inclusive=yes "$work/out" 2>/dev/null |
+         grep -m 1 'FrameBench.cpp:(anonymous namespace)::Measured' | awk '{ gsub(",", "", $1); print $1 }')
+    rm -f "$work/out"
+    awk -v ir="$ir" -v n="$iterations" 'BEGIN { printf "%.0f\n", ir / n }'
+}
+row() { # figure numerator denominator target
+    awk -v f="$1" -v n="$2" -v d="$3" -v t="$4" 'BEGIN {
+        r = n / d
+        printf "%-44s %14s %14s %9.3f %8.2f  %s\n", f, n, d, r, t, (r <= t + 1e-9) ? "yes" : "NO" }'
+}
+
+play28=$(per_iteration PlayFrame/28)
+raw28=$(per_iteration PlayRawStep/28)
+play1000=$(per_iteration PlayFrame/1000)
+raw1000=$(per_iteration PlayRawStep/1000)
+box200=$(per_iteration BoxFrame/200)
+box2000=$(per_iteration BoxFrame/2000)
+boxraw200=$(per_iteration BoxRawStep/200)
+boxraw2000=$(per_iteration BoxRawStep/2000)
+
+printf "\n%-44s %14s %14s %9s %8s  %s\n" "figure (instructions per frame)" "numerator" "denominator" "ratio" "target" "met"
+row "engine overhead, play frame, 28 balls" "$play28" "$raw28" 1.5
+row "overhead at scale, play frame, 1000 balls" "$play1000" "$raw1000" 1.2
+row "scaling, frame 2000 balls / 200 balls" "$box2000" "$box200" 11
+row "  (raw Box2D, 2000 / 200, for reference)" "$boxraw2000" "$boxraw200" 11
