@@ -1,0 +1,195 @@
+// The four power-ups: their level rule, the star's share, the destroy-ball count and pictures, the
+// multiplier's styles and the countdowns that end on the first frame that starts at or below zero.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/TextMesh.hpp"
+#include "game/play/BallBehavior3D.hpp"
+#include "game/play/CeaseCellSplit.hpp"
+#include "game/play/DestroyBall.hpp"
+#include "game/play/GameSession.hpp"
+#include "game/play/Multiplyer.hpp"
+#include "game/play/PowerupHandler.hpp"
+#include "game/play/PowerupLevel.hpp"
+#include "game/play/Star.hpp"
+#include "game/state/GameControl.hpp"
+#include "tests/game/play/PlayFieldFixture.hpp"
+
+namespace {
+
+using game::GameControl;
+
+TEST(PowerupLevel, TheHighestItemOwnedExactlyOnceCounts) {
+    engine::Log log;
+    services::Wallet wallet(log);
+    EXPECT_EQ(game::PowerupLevel(nullptr, "star"), 0);
+    EXPECT_EQ(game::PowerupLevel(&wallet, "split"), 0);
+    wallet.SetOwnedCount("split_03", 2);
+    EXPECT_EQ(game::PowerupLevel(&wallet, "split"), 0);
+    wallet.SetOwnedCount("split_02", 1);
+    EXPECT_EQ(game::PowerupLevel(&wallet, "split"), 2);
+    wallet.SetOwnedCount("split_05", 1);
+    EXPECT_EQ(game::PowerupLevel(&wallet, "split"), 5);
+    EXPECT_EQ(game::PowerupLevel(&wallet, "trash"), 0);   // each family its own
+}
+
+TEST(StarShare, TheRoundedUpShareOfTheBalls) {
+    const float divisors[] = {3.5f, 3.25f, 3.0f, 2.75f, 2.25f, 2.0f};
+    struct Row { int n; int removed[6]; };
+    const Row rows[] = {{2, {1, 1, 1, 1, 1, 1}}, {3, {1, 1, 1, 2, 2, 2}},  {4, {2, 2, 2, 2, 2, 2}},
+                        {7, {2, 3, 3, 3, 4, 4}}, {10, {3, 4, 4, 4, 5, 5}}, {20, {6, 7, 7, 8, 9, 10}}};
+    for (const Row& r : rows)
+        for (int level = 0; level < 6; ++level)
+            EXPECT_EQ(game::Star::BallsRemoved(r.n, divisors[level]), r.removed[level]) << r.n << " at level " << level;
+}
+
+std::string Balls(int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += R"(,{"name": "B", "tag": "Ball", "position": [)" + std::to_string(i * 3) + R"(, 0, 0]})";
+    return out;
+}
+
+const char* kBurst = R"(, "Burst": {"name": "Burst", "particles": {"count": 4, "lifetime": 0.3}})";
+
+const char* kDestroyBall = R"(,{"name": "Destroy Ball", "position": [-5, 35, 0], "sprite": {"image": "start"},
+    "body": {"type": "dynamic"}, "collider": {"shape": "circle"},
+    "behaviours": [{"type": "DestroyBall", "ballDestroyedVFX": "Burst", "destroyBall1": "d1", "destroyBall2": "d2",
+                    "destroyBall3": "d3", "destroyBall4": "d4", "destroyBall5": "d5", "destroyBall6": "d6"}]})";
+
+class Powerups : public ::testing::Test {
+protected:
+    template <class T> T* Get() { return p.f.World().FindObjectOfType<T>(); }
+    std::string Sprite(const char* name) { return p.f.Find(name)->Sprite()->sprite; }
+    int Bursts() {
+        int n = 0;
+        for (const engine::SceneObject* o : p.f.World().Objects()) n += o->Name() == "Burst" && !o->IsRemovalRequested();
+        return n;
+    }
+    play_tests::PlayField p;
+};
+
+TEST_F(Powerups, DestroyBallCountFollowsLevelAndBalls) {
+    struct Case { int level, n, k; };
+    for (const Case c : {Case{0, 2, 1}, Case{0, 9, 1}, Case{1, 2, 1}, Case{1, 3, 2}, Case{3, 3, 2},
+                         Case{3, 8, 4}, Case{4, 6, 5}, Case{5, 6, 5}, Case{5, 7, 6}, Case{5, 12, 6}}) {
+        play_tests::PlayField q;
+        if (c.level > 0) q.wallet.SetOwnedCount("trash_0" + std::to_string(c.level), 1);
+        q.Load(kDestroyBall + Balls(c.n), kBurst);
+        game::DestroyBall* d = q.f.World().FindObjectOfType<game::DestroyBall>();
+        d->ChooseWhichDestroyBallToSpawn();
+        EXPECT_EQ(d->NumberOfBallsToDestroy, c.k) << "level " << c.level << " n " << c.n;
+        EXPECT_EQ(q.f.Find("Destroy Ball")->Sprite()->sprite, "d" + std::to_string(c.k));
+    }
+}
+
+TEST_F(Powerups, DestroyBallWithOneBallKeepsItsCountAndLogs) {
+    p.wallet.SetOwnedCount("trash_01", 1);
+    p.Load(std::string(kDestroyBall) + Balls(1), kBurst);
+    Get<game::DestroyBall>()->NumberOfBallsToDestroy = 3;
+    Get<game::DestroyBall>()->ChooseWhichDestroyBallToSpawn();
+    EXPECT_EQ(Get<game::DestroyBall>()->NumberOfBallsToDestroy, 3);
+    EXPECT_EQ(Sprite("Destroy Ball"), "start");
+    EXPECT_TRUE(p.f.log.Contains("Debug Message 6"));
+    EXPECT_FALSE(p.f.log.Contains("Debug Message 7") || p.f.log.Contains("Debug Message 8"));
+}
+
+TEST_F(Powerups, DestroyBallTapsCountDownAndLeaveBurstsThatFade) {
+    p.wallet.SetOwnedCount("trash_05", 1);
+    p.Load(std::string(kDestroyBall) + Balls(10), kBurst);
+    engine::SceneObject* pickup = p.f.Find("Destroy Ball");
+    Get<game::DestroyBall>()->ChooseWhichDestroyBallToSpawn();
+    pickup->SetPosition({5, 20, 0});
+    const char* pictures[] = {"d5", "d4", "d3", "d2", "d1", "d1"};
+    for (int tap = 0; tap < 6; ++tap) {
+        pickup->SendMessage("OnTouchDown");
+        EXPECT_EQ(Sprite("Destroy Ball"), pictures[tap]) << "tap " << tap + 1;
+        EXPECT_EQ(GameControl::statsDestroyBallCounter, tap == 5 ? 1 : 0);
+        p.f.Frame();
+        EXPECT_EQ(p.Balls(), 9 - tap);
+    }
+    EXPECT_EQ(pickup->Position(), (engine::Vec3{-5, 35, 0}));
+    EXPECT_TRUE(game::PowerupHandler::PowerupWillSpawn);
+    EXPECT_EQ(Bursts(), 6);
+    p.f.Frames(40);   // each burst removes itself once faded
+    EXPECT_EQ(Bursts(), 0);
+}
+
+TEST_F(Powerups, DestroyBallWithNoBallLeftDoesNothingFurther) {
+    p.Load(kDestroyBall, kBurst);
+    Get<game::DestroyBall>()->NumberOfBallsToDestroy = 2;
+    game::PowerupHandler::PowerupWillSpawn = false;
+    p.f.Find("Destroy Ball")->SendMessage("OnTouchDown");
+    EXPECT_EQ(Get<game::DestroyBall>()->NumberOfBallsToDestroy, 2);
+    EXPECT_TRUE(p.f.log.Contains("Debug Message 3"));
+    EXPECT_FALSE(p.f.log.Contains("Debug Message 10"));
+    EXPECT_FALSE(game::PowerupHandler::PowerupWillSpawn);
+    EXPECT_EQ(Bursts(), 0);
+}
+
+TEST_F(Powerups, StarNeedsTwoBallsInTheBallsListAndParksEitherWay) {
+    p.Load(R"(,{"name": "Star", "position": [5, 20, 0], "body": {"type": "dynamic"}, "collider": {"shape": "circle"},
+                 "behaviours": [{"type": "Star", "ballDestroyedVFX": "Burst"}]})" + Balls(7), kBurst);
+    engine::SceneObject* star = p.f.Find("Star");
+    game::BallBehavior3D::NumberOfBallsOnScreen.clear();   // not refreshed since the balls came
+    star->SendMessage("OnTouchDown");
+    EXPECT_EQ(star->Position(), (engine::Vec3{-8, 35, 0}));
+    p.f.Frame();
+    EXPECT_EQ(p.Balls(), 7);
+    EXPECT_EQ(GameControl::statsStarCounter, 1);
+    EXPECT_FALSE(p.f.log.Contains("PowerupWillSpawn to true."));
+    for (int i = 0; i < 2; ++i) game::BallBehavior3D::NumberOfBallsOnScreen.emplace_back(star);
+    star->SendMessage("OnTouchDown");
+    p.f.Frame();
+    EXPECT_EQ(p.Balls(), 5);   // 7 / 3.5 is exactly 2
+    EXPECT_EQ(Bursts(), 2);
+}
+
+TEST_F(Powerups, MultiplierRestylesTheScoreAndEndsOnceAtZero) {
+    p.wallet.SetOwnedCount("multiply_03", 1);
+    p.Load(R"(,{"name": "Multiplyer", "position": [5, 20, 0], "body": {"type": "dynamic"}, "collider": {"shape": "circle"},
+                 "behaviours": [{"type": "Multiplyer", "startingFont": "Plain", "multiplyActiveFont": "Bold", "mainTimer": 0.5}]})");
+    engine::TextMesh* text = p.f.Find("Score Text")->Text();
+    p.f.Frames(40);   // the first countdown, without a tap
+    EXPECT_EQ(p.f.log.Count("Multiplier complete."), 1);
+    p.f.Find("Multiplyer")->SendMessage("OnTouchDown");
+    EXPECT_EQ(Get<game::GameSession>()->pointsPerBallTapped, 5);
+    EXPECT_EQ(text->fontSize, 30);
+    EXPECT_EQ(text->color, (engine::Color{0, 82, 171, 255}));
+    EXPECT_TRUE(text->bold);
+    EXPECT_EQ(text->font, "Bold");
+    const int frames = static_cast<int>(std::ceil(5.0 * 60));
+    p.f.Frames(frames - 2);
+    EXPECT_EQ(Get<game::GameSession>()->pointsPerBallTapped, 5);
+    p.f.Frames(4);
+    EXPECT_EQ(Get<game::GameSession>()->pointsPerBallTapped, 1);
+    EXPECT_EQ(Get<game::Multiplyer>()->timer, 0.0f);
+    EXPECT_EQ(text->fontSize, 25);
+    EXPECT_EQ(text->color, (engine::Color{255, 255, 255, 255}));
+    EXPECT_FALSE(text->bold);
+    EXPECT_EQ(text->font, "Plain");
+    p.f.Frames(30);
+    EXPECT_EQ(p.f.log.Count("Multiplier complete."), 2);
+}
+
+TEST_F(Powerups, CeaseSplitEndsOnTheFrameAfterItsTimeRunsOut) {
+    p.Load(R"(,{"name": "Cease Split", "position": [5, 20, 0], "body": {"type": "dynamic"}, "collider": {"shape": "circle"},
+                 "behaviours": [{"type": "CeaseCellSplit"}]})");
+    p.f.Frames(200);   // the countdown of the scene start ends once
+    EXPECT_EQ(p.f.log.Count("spawn balls set to true"), 1);
+    p.f.Find("Cease Split")->SendMessage("OnTouchDown");
+    EXPECT_FALSE(game::BallBehavior3D::spawnBalls);
+    EXPECT_FALSE(Get<game::GameSession>()->ShouldCountTaps);
+    // 2.0 s at 0.25 s a frame: eight frames take it to 0, the ninth finds it there and ends the pause.
+    p.f.Frames(8, 0.25);
+    EXPECT_FALSE(game::BallBehavior3D::spawnBalls);
+    EXPECT_EQ(Get<game::CeaseCellSplit>()->timer, 0.0f);
+    p.f.Frame(0.25);
+    EXPECT_TRUE(game::BallBehavior3D::spawnBalls);
+    EXPECT_TRUE(Get<game::GameSession>()->ShouldCountTaps);
+    EXPECT_EQ(p.f.log.Count("spawn balls set to true"), 2);
+}
+
+} // namespace
