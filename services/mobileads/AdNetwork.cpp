@@ -103,7 +103,7 @@ void AdNetwork::Queue(int ad, Kind kind, std::string message) {
 void AdNetwork::HoldSound(bool hold) {
     if (hold == soundHeld) return;
     soundHeld = hold;
-    if (engine) engine->Mixer().SetAllPaused(hold);
+    if (engine) engine->Mixer().SetAdHold(hold);
 }
 
 void AdNetwork::Pump(double now) {

@@ -26,8 +26,12 @@ public:
     virtual bool IsSounding(Voice voice) const = 0;
     /// Fire and forget, at a world position (the game is flat, so the position only documents intent).
     virtual void PlayOneShot(const std::string& clip, Vec3 at, float volume) = 0;
-    /// Everything holds while the application is in the background or an ad is shown.
-    virtual void SetAllPaused(bool paused) = 0;
+    /// Everything holds while the application is in the background or has lost focus (the engine's
+    /// hold), and while an ad is shown (the ad's hold). The two are kept apart: sound comes back only
+    /// once neither holds, so regaining focus under an ad, or an ad closing in the background, stays quiet.
+    void SetAllPaused(bool paused) { SetHolds(paused, adHold); }
+    void SetAdHold(bool held) { SetHolds(appHold, held); }
+    bool AllPaused() const { return appHold || adHold; }
     /// Once a frame with the real time, for mixers that keep their own clock.
     virtual void Update(double /*realTime*/) {}
 
@@ -36,6 +40,20 @@ public:
     /// False for mixers that need only a clip's length (the recorder): start-up may then skip rendering
     /// clips that loop, whose length does not matter.
     virtual bool PlaysSamples() const { return true; }
+
+protected:
+    /// Every sound holds (true) or carries on (false); called only when that changes.
+    virtual void ApplyHold(bool held) = 0;
+
+private:
+    void SetHolds(bool app, bool ad) {
+        const bool was = AllPaused();
+        appHold = app;
+        adHold = ad;
+        if (AllPaused() != was) ApplyHold(AllPaused());
+    }
+    bool appHold = false;
+    bool adHold = false;
 };
 
 } // namespace engine

@@ -89,17 +89,15 @@ bool RecordingMixer::IsSounding(Voice voice) const {
 
 void RecordingMixer::PlayOneShot(const std::string& clip, Vec3, float) { events.push_back({now, "oneshot", clip}); }
 
-void RecordingMixer::SetAllPaused(bool paused) {
-    if (paused == allPaused) return;
-    if (paused) {
+void RecordingMixer::ApplyHold(bool held) {
+    if (held) {
         heldSince = now;
-    } else {
-        // The held stretch does not count: every running voice starts again where it was held.
-        const double held = now - heldSince;
-        for (VoiceState& v : voices)
-            if (!v.stopped && !v.paused) v.since += held;
+        return;
     }
-    allPaused = paused;
+    // The held stretch does not count: every running voice starts again where it was held.
+    const double stretch = now - heldSince;
+    for (VoiceState& v : voices)
+        if (!v.stopped && !v.paused) v.since += stretch;
 }
 
 } // namespace engine

@@ -31,7 +31,7 @@ public:
     bool IsSounding(Voice voice) const override;
     void PlayOneShot(const std::string& clip, Vec3 at, float volume) override;
     /// While everything holds, no sound runs out: the held time is not counted against any voice.
-    void SetAllPaused(bool paused) override;
+    void ApplyHold(bool held) override;
     void Update(double realTime) override { now = realTime; }
 
     /// Keeps the clip's length only.
@@ -42,7 +42,6 @@ public:
     void SetClipLength(const std::string& clip, double seconds) { lengths[clip] = seconds; }
     const std::vector<Event>& Events() const { return events; }
     void ClearEvents() { events.clear(); }
-    bool AllPaused() const { return allPaused; }
     /// Slots in use or kept for reuse: bounded by the most sounds that ever overlapped.
     std::size_t SlotCount() const { return voices.size(); }
 
@@ -64,14 +63,13 @@ private:
     VoiceState* Find(Voice voice);
     const VoiceState* Find(Voice voice) const;
     bool Finished(const VoiceState& v) const;
-    double Now() const { return allPaused ? heldSince : now; }
+    double Now() const { return AllPaused() ? heldSince : now; }
 
     std::vector<VoiceState> voices;
     std::vector<Event> events;
     std::map<std::string, double> lengths;
     double now = 0;
     double heldSince = 0;
-    bool allPaused = false;
 };
 
 } // namespace engine

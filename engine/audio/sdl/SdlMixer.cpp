@@ -78,7 +78,7 @@ int SdlMixer::Start(const std::string& clip, float volume, bool loop) {
     if (channel < 0 || channel >= static_cast<int>(generations.size())) return -1;
     Mix_Volume(channel, MixVolume(volume));
     pausedByGame[static_cast<std::size_t>(channel)] = false;
-    if (allPaused) Mix_Pause(channel);
+    if (AllPaused()) Mix_Pause(channel);
     return channel;
 }
 
@@ -115,7 +115,7 @@ void SdlMixer::Resume(Voice voice) {
     const int c = ChannelOf(voice);
     if (c < 0 || !pausedByGame[static_cast<std::size_t>(c)]) return;
     pausedByGame[static_cast<std::size_t>(c)] = false;
-    if (!allPaused) Mix_Resume(c);
+    if (!AllPaused()) Mix_Resume(c);
 }
 
 void SdlMixer::Stop(Voice voice) {
@@ -130,10 +130,9 @@ bool SdlMixer::IsSounding(Voice voice) const {
     return c >= 0 && Mix_Playing(c) && !pausedByGame[static_cast<std::size_t>(c)];
 }
 
-void SdlMixer::SetAllPaused(bool paused) {
-    if (!open || paused == allPaused) return;
-    allPaused = paused;
-    if (paused) {
+void SdlMixer::ApplyHold(bool held) {
+    if (!open) return;
+    if (held) {
         Mix_Pause(-1);
         return;
     }

@@ -6,8 +6,8 @@
 // Voice ids carry the channel and its generation: once a channel has moved on to a newer sound, an old
 // id reads as silent and its Pause/Resume/Stop leave the channel alone.
 //
-// SetAllPaused holds every channel (focus lost, an ad on screen) and lets go of exactly those that
-// were not paused on their own before; sounds started while held start held.
+// A hold (focus lost, an ad on screen) pauses every channel and lets go of exactly those that were not
+// paused on their own before; sounds started while held start held.
 //
 // Main thread only. Owns its chunks and the audio device; the SDL audio subsystem is opened here and
 // closed again when the mixer goes.
@@ -45,12 +45,13 @@ public:
     void Stop(Voice voice) override;
     bool IsSounding(Voice voice) const override;
     void PlayOneShot(const std::string& clip, Vec3 at, float volume) override;
-    void SetAllPaused(bool paused) override;
-    bool AllPaused() const { return allPaused; }
 
     /// Converts the clip to the device's format and keeps it; a clip of the same name is replaced.
     void AddClip(const std::string& name, const PcmBuffer& pcm) override;
     bool HasClip(const std::string& name) const { return chunks.count(name) > 0; }
+
+protected:
+    void ApplyHold(bool held) override;
 
 private:
     int ChannelOf(Voice voice) const;
@@ -61,7 +62,6 @@ private:
     std::vector<bool> pausedByGame;   ///< paused through Pause, not by the hold
     std::string error;
     bool open = false;
-    bool allPaused = false;
 };
 
 } // namespace engine

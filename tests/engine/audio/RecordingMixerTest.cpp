@@ -84,3 +84,26 @@ TEST(RecordingMixer, AnAudioSourceReplayingAShortClipStaysCorrect) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RecordingMixerHolds, SoundComesBackOnlyOnceNeitherTheAppNorTheAdHolds) {
+    engine::RecordingMixer m;
+    m.SetClipLength("jingle", 1.0);
+    const auto v = m.Play("jingle", 1, false);
+    m.SetAdHold(true);
+    m.Update(0.5);
+    m.SetAllPaused(true);   // focus lost under the ad
+    m.Update(3);
+    m.SetAllPaused(false);  // focus back: the ad still holds
+    EXPECT_TRUE(m.AllPaused());
+    m.Update(10);
+    m.SetAdHold(false);
+    EXPECT_FALSE(m.AllPaused());
+    m.Update(10.9);
+    EXPECT_TRUE(m.IsSounding(v));  // only 0.9 s heard: the whole held stretch did not count
+    m.Update(11.1);
+    EXPECT_FALSE(m.IsSounding(v));
+}
+
+} // namespace

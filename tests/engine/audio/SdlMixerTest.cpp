@@ -78,6 +78,17 @@ TEST_F(SdlMixerTest, TheHoldLetsGoOnlyOfWhatItHeld) {
     EXPECT_TRUE(mixer.IsSounding(paused));
 }
 
+TEST_F(SdlMixerTest, TheAppsHoldAndTheAdsHoldAreKeptApart) {
+    const auto music = mixer.Play("long", 1, true);
+    mixer.SetAdHold(true);
+    mixer.SetAllPaused(true);
+    mixer.SetAllPaused(false);  // focus back under the ad
+    EXPECT_TRUE(mixer.AllPaused());
+    mixer.SetAdHold(false);
+    EXPECT_FALSE(mixer.AllPaused());
+    EXPECT_TRUE(mixer.IsSounding(music));
+}
+
 TEST_F(SdlMixerTest, ReplacingAClipStopsWhatPlaysIt) {
     const auto v = mixer.Play("long", 1, true);
     mixer.AddClip("long", Tone(1));
