@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdio>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -35,7 +36,7 @@ std::string Slug(const std::string& name) {
 TEST(SceneScreenshots, EachSceneIsDrawnWithAllItsPictures) {
     const fs::path dir = OutputDir();
     fs::create_directories(dir);
-    const fs::path data = fs::temp_directory_path() / "juggle-scene-screenshots";
+    const fs::path data = fs::temp_directory_path() / ("juggle-scene-screenshots-" + std::to_string(getpid()));
     fs::remove_all(data);
 
     std::vector<std::string> scenes;
@@ -94,8 +95,8 @@ std::string RunCommand(const std::string& command, int& code) {
 }
 
 TEST(NoDisplay, TheGameSaysSoInOneLineAndPlaysTheDemoWithAPictureOfEachScene) {
-    const fs::path dir = fs::temp_directory_path() / "juggle-no-display-shots";
-    const fs::path data = fs::temp_directory_path() / "juggle-no-display-data";
+    const fs::path dir = fs::temp_directory_path() / ("juggle-no-display-shots-" + std::to_string(getpid()));
+    const fs::path data = fs::temp_directory_path() / ("juggle-no-display-data-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::remove_all(data);
     int code = -1;

@@ -8,6 +8,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "app/lib/GameApp.hpp"
 #include "engine/audio/core/RecordingMixer.hpp"
@@ -22,7 +25,7 @@ class WindowGame : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        data = fs::temp_directory_path() / "juggle-window-pause";
+        data = fs::temp_directory_path() / ("juggle-window-game-" + std::to_string(getpid()));
         fs::remove_all(data);
         engine::SdlPlatformOptions o;
         o.hidden = true;
