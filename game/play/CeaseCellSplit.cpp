@@ -36,7 +36,11 @@ void CeaseCellSplit::OnStart() {
     SpritePicker();
     timer = mainTimer;
     if (engine::RigidBody* body = gameObject().Body()) body->AddForce(gameObject().Up() * -350.0f);
-    if (engine::SpriteRenderer* r = gameObject().Sprite()) currentStopDivisionSprite = r->sprite;
+    if (engine::SpriteRenderer* r = gameObject().Sprite()) {
+        // The pickup shows its level's picture, so a bought level can be seen on the field.
+        if (!currentStopDivisionSprite.empty()) r->sprite = currentStopDivisionSprite;
+        currentStopDivisionSprite = r->sprite;
+    }
 }
 
 void CeaseCellSplit::OnUpdate() {

@@ -35,7 +35,11 @@ void Multiplyer::OnStart() {
     timer = mainTimer;
     if (engine::RigidBody* body = gameObject().Body()) body->AddForce(gameObject().Up() * -350.0f);
     if (GameSession* session = world().FindObjectOfType<GameSession>()) scoreText = session->scoreText;
-    if (engine::SpriteRenderer* r = gameObject().Sprite()) currentMultiplyerSprite = r->sprite;
+    if (engine::SpriteRenderer* r = gameObject().Sprite()) {
+        // The pickup shows its level's picture ("x2" .. "x7"), so a bought level can be seen on the field.
+        if (!currentMultiplyerSprite.empty()) r->sprite = currentMultiplyerSprite;
+        currentMultiplyerSprite = r->sprite;
+    }
 }
 
 void Multiplyer::OnUpdate() {

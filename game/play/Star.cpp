@@ -36,6 +36,8 @@ void Star::OnStart() {
     if (engine::RigidBody* body = gameObject().Body()) body->AddForce(gameObject().Up() * -350.0f);
     if (engine::SpriteRenderer* r = gameObject().Sprite()) currentStarSprite = r->sprite;
     StarLevelCalc();
+    // The pickup shows its level's picture, so a bought level can be seen on the field.
+    if (engine::SpriteRenderer* r = gameObject().Sprite(); r && !currentStarSprite.empty()) r->sprite = currentStarSprite;
 }
 
 void Star::DestroyBalls() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 #include "engine/core/TextMesh.hpp"
 #include "game/play/BallBehavior3D.hpp"
@@ -190,6 +191,26 @@ TEST_F(Powerups, CeaseSplitEndsOnTheFrameAfterItsTimeRunsOut) {
     EXPECT_TRUE(game::BallBehavior3D::spawnBalls);
     EXPECT_TRUE(Get<game::GameSession>()->ShouldCountTaps);
     EXPECT_EQ(p.f.log.Count("spawn balls set to true"), 2);
+}
+
+TEST_F(Powerups, PickupsShowTheirLevelPicture) {
+    p.wallet.SetOwnedCount("split_01", 1);
+    p.wallet.SetOwnedCount("multiply_05", 1);
+    p.wallet.SetOwnedCount("star_03", 1);
+    std::string objects;
+    for (auto [name, type, prefix] : {std::tuple{"Cease Split", "CeaseCellSplit", "stopDivision"},
+                                      std::tuple{"Multiplyer", "Multiplyer", "multiplyerSprite"},
+                                      std::tuple{"Star", "Star", "star"}}) {
+        objects += std::string(R"(,{"name": ")") + name + R"(", "sprite": {"image": "start"}, "behaviours": [{"type": ")" + type + "\"";
+        for (int i = 1; i <= 6; ++i) objects += std::string(", \"") + prefix + std::to_string(i) + "\": \"pic" + std::to_string(i) + "\"";
+        objects += "}]}";
+    }
+    p.Load(objects);
+    EXPECT_EQ(Sprite("Cease Split"), "pic2");
+    EXPECT_EQ(Sprite("Multiplyer"), "pic6");
+    EXPECT_EQ(Sprite("Star"), "pic4");
+    EXPECT_EQ(Get<game::Star>()->starLevelDivisor, 2.75f);
+    EXPECT_EQ(Get<game::Multiplyer>()->multiplierValue, 7);
 }
 
 } // namespace
