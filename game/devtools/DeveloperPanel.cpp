@@ -24,7 +24,7 @@ engine::Json Button(const std::string& name, float y, const std::string& image, 
             {"layer", 5},
             {"position", {kX, y, kZ}},
             {"sprite", {{"image", image}, {"size", {0.9, 0.56}}, {"order", 90}}},
-            {"text", {{"text", label}, {"fontSize", 12}, {"color", {255, 255, 255, 255}}, {"bold", true}, {"order", 91}}},
+            {"text", {{"text", label}, {"fontSize", 16}, {"color", {255, 255, 255, 255}}, {"bold", true}, {"order", 91}}},
             {"collider", {{"shape", "box"}, {"size", {0.9, 0.56}}, {"depth", 1}}},
             {"behaviours", engine::Json::array({std::move(behaviour)})}};
 }
@@ -33,15 +33,15 @@ engine::Json Button(const std::string& name, float y, const std::string& image, 
 void DeveloperPanel::Add(engine::Engine& engine) {
     using engine::Json;
     std::vector<Json> defs;
-    defs.push_back(Button("Free Coins", kTop, "button_free_coins", "+500", {{"type", "FreeCoinsForTesting"}}));
-    defs.push_back(Button("Log Levels", kTop - kStep, "button_level", "Log", {{"type", "TestScript"}}));
+    defs.push_back(Button("Free Coins", kTop, "button_free_coins", "", {{"type", "FreeCoinsForTesting"}}));
+    defs.push_back(Button("Log Levels", kTop - kStep, "background_faded_container", "LOG", {{"type", "TestScript"}}));
     // The levels, then labels that try the selector's other paths: out of range (level 0) and no number.
     const std::pair<const char*, const char*> levels[] = {{"Level 0", "0"}, {"Level 1", "1"},   {"Level 2", "2"},
                                                           {"Level 3", "3"}, {"Level 4", "4"},   {"Level 5", "5"},
                                                           {"Level 6", "6"}, {"Level -1", "-1"}, {"Level ?", "?"}};
     float y = kTop - 2 * kStep;
     for (const auto& [name, label] : levels) {
-        defs.push_back(Button(name, y, "button_level", label,
+        defs.push_back(Button(name, y, "background_faded_container", label,
                               {{"type", "PowerupLevelSelect"}, {"zero", "level_0"}, {"one", "level_1"},
                                {"two", "level_2"}, {"three", "level_3"}, {"four", "level_4"}, {"five", "level_5"}}));
         y -= kStep;

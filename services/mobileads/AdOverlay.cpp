@@ -32,10 +32,10 @@ void AdOverlay::Build() {
         "collider": {"shape": "box", "size": [60, 100], "depth": 1}})");
     const Json videoDef = Json::parse(R"({"name": "Ad Video", "active": false,
         "sprite": {"image": "background_container", "size": [5.2, 3.2], "order": 101},
-        "text": {"text": "", "font": "DejaVu Sans", "fontSize": 20, "characterSize": 0.02, "color": [255, 255, 255, 255], "bold": true, "align": "center"}})");
+        "text": {"text": "", "font": "DejaVu Sans", "fontSize": 20, "characterSize": 0.02, "color": [255, 255, 255, 255], "bold": true, "align": "center", "order": 103}})");
     const Json closeDef = Json::parse(R"({"name": "Ad Close", "active": false, "layer": 5,
-        "sprite": {"image": "button_back", "size": [1.4, 1.4], "order": 102},
-        "collider": {"shape": "box", "size": [1.4, 1.4], "depth": 1},
+        "sprite": {"image": "button_back", "size": [1.4, 0.7], "order": 102},
+        "collider": {"shape": "box", "size": [1.4, 0.7], "depth": 1},
         "behaviours": [{"type": "AdCloseButton"}]})");
     engine::SceneBuilder builder(engine);
     engine::World& world = engine.GetWorld();
@@ -61,7 +61,7 @@ void AdOverlay::Show(double videoLength) {
         o->SetActive(true);
     }
     if (engine::SceneObject* o = closeButton.Get()) {
-        o->SetPosition({c.x + w / 2 - 1.0f, c.y + h / 2 - 1.0f, kCloseZ});
+        o->SetPosition({c.x + w / 2 - 0.9f, c.y + h / 2 - 0.6f, kCloseZ});
         o->SetActive(true);
     }
     Update(videoLength, false);
