@@ -54,14 +54,16 @@ public:
     long Count() const { return allocations.load(); }
 };
 
-constexpr int kWarmUpFrames = static_cast<int>(60 / bench::kFrame);
+constexpr int kWarmUpFrames = static_cast<int>(180 / bench::kFrame);
 
 template <class R> void Allocations(benchmark::State& state) {
     const int frames = static_cast<int>(state.range(0));
     const int balls = static_cast<int>(state.range(1));
     R run(balls);
-    // A minute of play first: first-frame hooks, and every timer of the scene (power-ups, coins, the
-    // multiplier) has come round at least once, so each list the game refreshes has grown to its size.
+    std::vector<engine::SceneObject*> present;
+    // Three minutes of play first: first-frame hooks, and every timer of the scene (power-ups, coins,
+    // the multiplier) has come round several times, so each choice has been made at least once and every
+    // list the game refreshes (the balls counted by each power-up) has grown to the size of the crowd.
     run.Frames(kWarmUpFrames);
     long count = 0;
     for (auto _ : state) {
@@ -69,8 +71,12 @@ template <class R> void Allocations(benchmark::State& state) {
         run.Frames(frames);
         count = c.Count();
     }
+    // The figure means something only if the frames stayed steady: still in play, every ball still there.
+    run.Engine().GetWorld().FindAllWithTag("Ball", present);
+    if (static_cast<int>(present.size()) != balls || run.Engine().Scenes().ActiveSceneName() == "Game Over")
+        state.SkipWithError("balls were lost: the frames were not steady");
     state.counters["allocations"] = static_cast<double>(count);
-    state.counters["balls"] = balls;
+    state.counters["balls"] = static_cast<double>(present.size());
 }
 
 void PlayAllocations(benchmark::State& s) { Allocations<bench::PlayRun>(s); }

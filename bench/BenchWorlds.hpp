@@ -140,7 +140,10 @@ struct PlayRun : HasScratchDir, Run {
         Engine().Scenes().LoadScene("Level 1");
         Frames(2);
         KeepBallsInPlay();
-        AddBalls(balls);
+        // The scene brings its own first ball; the rest are copies of the template.
+        std::vector<engine::SceneObject*> present;
+        Engine().GetWorld().FindAllWithTag("Ball", present);
+        AddBalls(balls - static_cast<int>(present.size()));
     }
     ~PlayRun() override {
         game->Shutdown();
