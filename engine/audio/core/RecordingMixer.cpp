@@ -17,6 +17,11 @@ AudioMixer::Voice MakeId(std::size_t slot, std::uint16_t generation) {
 
 void RecordingMixer::AddClip(const std::string& name, const PcmBuffer& pcm) { SetClipLength(name, pcm.Seconds()); }
 
+void RecordingMixer::Record(const char* what, const std::string& clip) {
+    if (events.size() >= kMaxEvents) events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(kMaxEvents / 2));
+    events.push_back({now, what, clip});
+}
+
 double RecordingMixer::Length(const std::string& clip) const {
     auto it = lengths.find(clip);
     return it == lengths.end() ? 0.5 : it->second;
@@ -42,7 +47,7 @@ RecordingMixer::VoiceState* RecordingMixer::Find(Voice voice) {
 }
 
 AudioMixer::Voice RecordingMixer::Play(const std::string& clip, float, bool loop) {
-    events.push_back({now, "play", clip});
+    Record("play", clip);
     std::size_t slot = voices.size();
     for (std::size_t i = 0; i < voices.size(); ++i)
         if (Finished(voices[i])) {
@@ -64,7 +69,7 @@ void RecordingMixer::Pause(Voice voice) {
     if (!v || v->paused || Finished(*v)) return;
     v->remaining -= Now() - v->since;
     v->paused = true;
-    events.push_back({now, "pause", v->clip});
+    Record("pause", v->clip);
 }
 
 void RecordingMixer::Resume(Voice voice) {
@@ -72,14 +77,14 @@ void RecordingMixer::Resume(Voice voice) {
     if (!v || !v->paused) return;
     v->paused = false;
     v->since = Now();
-    events.push_back({now, "resume", v->clip});
+    Record("resume", v->clip);
 }
 
 void RecordingMixer::Stop(Voice voice) {
     VoiceState* v = Find(voice);
     if (!v) return;
     v->stopped = true;
-    events.push_back({now, "stop", v->clip});
+    Record("stop", v->clip);
 }
 
 bool RecordingMixer::IsSounding(Voice voice) const {
@@ -87,7 +92,7 @@ bool RecordingMixer::IsSounding(Voice voice) const {
     return v && !v->paused && !Finished(*v);
 }
 
-void RecordingMixer::PlayOneShot(const std::string& clip, Vec3, float) { events.push_back({now, "oneshot", clip}); }
+void RecordingMixer::PlayOneShot(const std::string& clip, Vec3, float) { Record("oneshot", clip); }
 
 void RecordingMixer::ApplyHold(bool held) {
     if (held) {

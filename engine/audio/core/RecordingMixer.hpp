@@ -40,7 +40,10 @@ public:
 
     /// Clip lengths in seconds; a clip without one counts as 0.5 s.
     void SetClipLength(const std::string& clip, double seconds) { lengths[clip] = seconds; }
+    /// The latest events, oldest first. A long run keeps the most recent kMaxEvents or so: older ones
+    /// are dropped half a buffer at a time, so memory stays flat however long the game plays.
     const std::vector<Event>& Events() const { return events; }
+    static constexpr std::size_t kMaxEvents = 1u << 16;
     void ClearEvents() { events.clear(); }
     /// Slots in use or kept for reuse: bounded by the most sounds that ever overlapped.
     std::size_t SlotCount() const { return voices.size(); }
@@ -59,6 +62,7 @@ private:
         std::uint16_t generation = 0;
     };
     double Length(const std::string& clip) const;
+    void Record(const char* what, const std::string& clip);
     /// The live voice for an id, or null for kNoVoice, a bad id, or an id of a finished sound.
     VoiceState* Find(Voice voice);
     const VoiceState* Find(Voice voice) const;
