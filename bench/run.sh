@@ -14,9 +14,14 @@ build=${1:-build/default}
 reps=${JUGGLE_BENCH_REPS:-9}
 
 cmake --preset default -B "$build" >/dev/null
-cmake --build "$build" -j"$(nproc)" >/dev/null
+# Only what is measured: the game, the bench programs and the start-up probe.
+targets="juggle sdl_init_probe $(cmake --build "$build" --target help | sed -n 's/^\(bench_[a-z0-9_]*\):.*/\1/p')"
+# shellcheck disable=SC2086
+cmake --build "$build" -j"$(nproc)" --target $targets >/dev/null
 
 echo "Measured: $(git log -1 --format='%h %ad %s' --date=iso-strict)"
+uncommitted=$(git status --porcelain --untracked-files=no | wc -l)
+[ "$uncommitted" -eq 0 ] || echo "          with $uncommitted tracked files changed since that commit"
 for program in "$build"/bench/bench_*; do
     [ -x "$program" ] || continue
     echo
