@@ -47,6 +47,7 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
 
     engine::SdlPlatformOptions platformOptions;
     platformOptions.dataDir = options.dataDir.value_or("");
+    platformOptions.hidden = true;  // shown once the renderer is made
     engine::SdlPlatform platform(platformOptions);  // throws NoDisplayError: nothing has run yet
     platform.SetIcon(DefaultAssetsDir() + "/sprites/ball_1.svg");
     engine::SdlMixer mixer;  // silent when there is no sound device; the game plays on
@@ -77,6 +78,7 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
             return 1;
         }
         RegisterGameImages(*renderer, app.Settings());
+        platform.Show();
         SceneDrawer drawer;
         engine::DrawList list;
 

@@ -225,6 +225,8 @@ void SdlPlatform::Translate(const SDL_Event& e, std::vector<InputEvent>& input, 
     }
 }
 
+void SdlPlatform::Show() { SDL_ShowWindow(window); }
+
 bool SdlPlatform::SetIcon(const std::string& path) {
     SDL_Surface* icon = IMG_Load(path.c_str());
     if (!icon) return false;

@@ -26,7 +26,7 @@ struct SdlPlatformOptions {
     int width = 540, height = 960;     ///< window size in screen coordinates (9:16)
     std::string applicationId = "com.juggle.game";
     std::string dataDir;               ///< empty: SDL's per-user folder, ~/.local/share/juggle on Linux
-    bool hidden = false;               ///< tests: make the window without showing it
+    bool hidden = false;               ///< make the window without showing it (see Show)
     /// SDL's dummy and offscreen video drivers show nothing; unless allowed, they count as no display.
     bool allowInvisibleDriver = false;
 };
@@ -60,6 +60,10 @@ public:
     /// Sleeps until RealTime() reaches `realTime` (at once when it has): the frame cap when the
     /// renderer has no vsync.
     void WaitUntil(double realTime);
+
+    /// Shows a window made hidden. The window runner shows it once the renderer exists: making a GPU
+    /// renderer may replace the system's window, which should not have been on screen yet.
+    void Show();
 
     /// The window's icon from a picture file (an SVG is drawn at its own size); false when unreadable.
     bool SetIcon(const std::string& path);

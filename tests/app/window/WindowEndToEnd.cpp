@@ -32,7 +32,7 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int kWindowWidth = 540, kWindowHeight = 960;  // the window's default size
-constexpr double kRunSeconds = 16;                        // the window closes itself after this
+constexpr double kRunSeconds = 18;                        // the window closes itself after this
 
 std::string Quote(const std::string& s) {
     std::string out = "'";
@@ -166,6 +166,10 @@ TEST(WindowEndToEndPlayer, ClicksPlayAndTheBall) {
         const std::string seconds = std::to_string(kRunSeconds);
         const std::string logPath = log.string(), shot = (dir / "window.png").string(),
                           dump = (dir / "window.json").string(), data = (dir / "window-data").string();
+        // The X11, D-Bus and GL driver libraries SDL loads keep memory to the end (some from modules
+        // already unloaded, so no suppression can name them): a sanitizer build checks the game's own
+        // leaks in the other tests, not here.
+        setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
         execl(JUGGLE_BINARY, JUGGLE_BINARY, "--seed", "1", "--seconds", seconds.c_str(), "--log", logPath.c_str(),
               "--screenshot", shot.c_str(), "--dump", dump.c_str(), "--data-dir", data.c_str(), (char*)nullptr);
         _exit(127);
@@ -179,10 +183,15 @@ TEST(WindowEndToEndPlayer, ClicksPlayAndTheBall) {
     ASSERT_TRUE(WaitForLog(log, "Showing scene \"Start Menu\"", 10));
     std::this_thread::sleep_for(std::chrono::milliseconds(1800));  // the menu slides in
 
+    // Again each second while the game has not started: a slow build (sanitizers) slides in slower.
     int px = 0, py = 0;
     ToWindow(CameraOf("start_menu.json"), plan.at("play").at(0), plan.at("play").at(1), px, py);
-    Click(window, px, py);
-    ASSERT_TRUE(WaitForLog(log, "Showing scene \"Level 1\"", 5)) << "the play button did not start the game";
+    bool started = false;
+    for (int attempt = 0; attempt < 8 && !started; ++attempt) {
+        Click(window, px, py);
+        started = WaitForLog(log, "Showing scene \"Level 1\"", 1.2);
+    }
+    ASSERT_TRUE(started) << "the play button did not start the game";
     const auto loaded = Clock::now();
 
     const CameraView level = CameraOf("level_1.json");
