@@ -16,7 +16,6 @@ namespace {
 constexpr float kBackdropZ = -8.0f;
 constexpr float kVideoZ = -8.5f;
 constexpr float kCloseZ = -9.0f;
-constexpr int kButtonLayer = 5;
 
 std::string Countdown(double remaining) {
     return "Your reward in " + std::to_string(static_cast<int>(std::ceil(std::max(0.0, std::min(remaining, 3600.0))))) + " s";
