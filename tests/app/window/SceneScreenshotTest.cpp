@@ -94,6 +94,39 @@ std::string RunCommand(const std::string& command, int& code) {
     return out;
 }
 
+TEST(ScreenshotCommand, WritesWhatThePlayerSeesAndABadPathStopsTheScriptWithItsLine) {
+    const fs::path dir = fs::temp_directory_path() / ("juggle-screenshot-command-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    struct Case {
+        std::string target;
+        int code;
+        std::string message;
+    };
+    const Case cases[] = {
+        {(dir / "menu.png").string(), 0, ""},
+        {(dir / "no-such-folder" / "menu.png").string(), 2, ":2: cannot write the screenshot"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(dir / "shot.script") << "wait 1.5\nscreenshot " << c.target << "\nframes 1\n";
+        int code = -1;
+        const std::string out = RunCommand(std::string(JUGGLE_BINARY) + " --headless --data-dir " + (dir / "data").string() +
+                                               " --script " + (dir / "shot.script").string() + " 2>&1",
+                                           code);
+        EXPECT_EQ(code, c.code) << out;
+        if (c.code == 0) {
+            SDL_Surface* png = IMG_Load(c.target.c_str());
+            ASSERT_NE(png, nullptr) << out;
+            EXPECT_EQ(png->w, app::Screenshooter::defaultWidth);
+            SDL_FreeSurface(png);
+        } else {
+            EXPECT_NE(out.find(c.message), std::string::npos) << out;
+            EXPECT_FALSE(fs::exists(c.target));
+        }
+    }
+    fs::remove_all(dir);
+}
+
 TEST(NoDisplay, TheGameSaysSoInOneLineAndPlaysTheDemoWithAPictureOfEachScene) {
     const fs::path dir = fs::temp_directory_path() / ("juggle-no-display-shots-" + std::to_string(getpid()));
     const fs::path data = fs::temp_directory_path() / ("juggle-no-display-data-" + std::to_string(getpid()));
