@@ -47,9 +47,6 @@ Collider::~Collider() {
     if (ownsBody) object->SetBody(nullptr);
 }
 
-float Collider::ZMin() const { return object->Position().z - settings.depth * 0.5f; }
-float Collider::ZMax() const { return object->Position().z + settings.depth * 0.5f; }
-
 void Collider::Refilter() {
     if (fixture) fixture->Refilter();
 }

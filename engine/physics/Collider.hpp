@@ -2,6 +2,7 @@
 // A circle or box on an object, with a depth along z. Two colliders meet only when their layers may
 // collide and their z ranges overlap. A trigger (sensor) reports entries instead of colliding.
 
+#include "engine/core/SceneObject.hpp"
 #include "engine/core/Vec3.hpp"
 
 class b2Fixture;
@@ -34,8 +35,9 @@ public:
     const ColliderSettings& Settings() const { return settings; }
     bool IsTrigger() const { return settings.trigger; }
     SceneObject& Object() const { return *object; }
-    float ZMin() const;
-    float ZMax() const;
+    // Inline: Box2D asks the pair filter for every pair of overlapping boxes, every step.
+    float ZMin() const { return object->Position().z - settings.depth * 0.5f; }
+    float ZMax() const { return object->Position().z + settings.depth * 0.5f; }
     /// Asks the physics world to decide again which colliders this one meets (after a layer or z change).
     void Refilter();
     /// True when the world point lies inside the shape.
