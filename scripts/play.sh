@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts Juggle: a window where there is a display, else the headless demo.
+# Sets up, builds and starts Juggle: a window where there is a display, else the headless demo, which
+# writes a picture of each scene it passes into build/default/screenshots.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset default >/dev/null
 cmake --build --preset default --target juggle
-exec build/default/juggle "$@"
+exec build/default/juggle --screenshot-dir build/default/screenshots "$@"
