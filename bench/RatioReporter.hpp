@@ -36,10 +36,15 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+            if (r.error_occurred) continue;
+            // Each repetition when they are reported; else (aggregates only) the median Google Benchmark took.
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.run_type != Run::RT_Iteration && !median) continue;
             const std::string key = r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
-            times[key].push_back(r.iterations > 0 ? r.cpu_accumulated_time / static_cast<double>(r.iterations) : 0);
-            for (const auto& [name, counter] : r.counters) counters[key + "#" + name].push_back(counter.value);
+            auto& t = median ? medianTimes : times;
+            auto& c = median ? medianCounters : counters;
+            t[key].push_back(r.iterations > 0 ? r.cpu_accumulated_time / static_cast<double>(r.iterations) : 0);
+            for (const auto& [name, counter] : r.counters) c[key + "#" + name].push_back(counter.value);
         }
     }
 
@@ -72,9 +77,12 @@ public:
 
 private:
     const std::vector<double>* Values(const std::string& key, const std::string& counter) const {
-        const auto& from = counter.empty() ? times : counters;
-        auto it = from.find(counter.empty() ? key : key + "#" + counter);
-        return it == from.end() || it->second.empty() ? nullptr : &it->second;
+        const std::string name = counter.empty() ? key : key + "#" + counter;
+        for (const auto* from : {counter.empty() ? &times : &counters, counter.empty() ? &medianTimes : &medianCounters}) {
+            auto it = from->find(name);
+            if (it != from->end() && !it->second.empty()) return &it->second;
+        }
+        return nullptr;
     }
     static double Median(std::vector<double> v) {
         std::sort(v.begin(), v.end());
@@ -92,6 +100,8 @@ private:
     std::vector<Figure> figures;
     std::map<std::string, std::vector<double>> times;      ///< seconds of CPU per iteration, one per repetition
     std::map<std::string, std::vector<double>> counters;
+    std::map<std::string, std::vector<double>> medianTimes;   ///< when only aggregates are reported
+    std::map<std::string, std::vector<double>> medianCounters;
 };
 
 /// The main of a bench program: the figures are printed after the usual report.
