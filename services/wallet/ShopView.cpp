@@ -72,7 +72,7 @@ void ShopView::OnStart() {
             heading.SetPosition({x, y + headingOffset, origin.z});
             engine::TextMesh& text = heading.AddText();
             text.text = std::string(ShopCatalogue::DisplayName(item.powerUp));
-            text.fontSize = 14;
+            text.fontSize = 13;
             text.characterSize = 0.016f;
             text.bold = true;
             world().FinishCreation(heading);
@@ -85,8 +85,26 @@ void ShopView::OnStart() {
             b->view.Set(this);
         }
         buttons.emplace_back(button);
+        captions.emplace_back(MakeCaption(*button));
     }
     Refresh();
+}
+
+engine::SceneObject* ShopView::MakeCaption(engine::SceneObject& button) {
+    engine::TextMesh* own = button.Text();
+    if (!own) return nullptr;
+    engine::SceneObject& caption = world().Create(button.Name() + " Caption");
+    const engine::Vec3 p = button.Position();
+    caption.SetPosition({p.x, p.y, p.z - 0.01f});  // just in front of the button's picture
+    engine::TextMesh& text = caption.AddText();
+    text.font = own->font;
+    text.fontSize = own->fontSize;
+    text.characterSize = own->characterSize;
+    text.bold = own->bold;
+    world().FinishCreation(caption);
+    // The button keeps its label as its own text; the caption draws it.
+    own->color.a = 0;
+    return &caption;
 }
 
 void ShopView::OnUpdate() { Refresh(); }
@@ -105,11 +123,22 @@ void ShopView::Refresh() {
             sprite->sprite = state == ButtonState::Owned     ? ownedSprite
                              : state == ButtonState::Buyable ? buyableSprite
                                                              : lockedSprite;
+        const std::string label = LabelOf(*wallet, items[i]);
+        const engine::Color colour = state == ButtonState::CannotPay           ? kShortText
+                                     : state == ButtonState::LowerLevelMissing ? kLockedText
+                                                                               : kPlainText;
         if (engine::TextMesh* text = button->Text()) {
-            text->text = LabelOf(*wallet, items[i]);
-            text->color = state == ButtonState::CannotPay           ? kShortText
-                          : state == ButtonState::LowerLevelMissing ? kLockedText
-                                                                    : kPlainText;
+            text->text = label;
+            text->color = {colour.r, colour.g, colour.b, text->color.a};
+        }
+        engine::SceneObject* caption = i < captions.size() ? captions[i].Get() : nullptr;
+        if (caption && caption->Text()) {
+            caption->Text()->text = label;
+            caption->Text()->color = colour;
+            // The padlock and the tick sit at the left end of their pills: the caption moves right of them.
+            const engine::Vec3 p = button->Position();
+            const bool iconAtLeft = state != ButtonState::Buyable;
+            caption->SetPosition({p.x + (iconAtLeft ? captionShift : 0.0f), p.y, p.z - 0.01f});
         }
         if (auto* b = button->GetBehaviour<ShopViewButton>()) b->state = StateName(state);
     }
@@ -133,6 +162,7 @@ void ShopView::Describe(engine::Registry& r) {
         .Field("columnSpacing", &ShopView::columnSpacing)
         .Field("rowSpacing", &ShopView::rowSpacing)
         .Field("headingOffset", &ShopView::headingOffset)
+        .Field("captionShift", &ShopView::captionShift)
         .Field("buyableSprite", &ShopView::buyableSprite)
         .Field("ownedSprite", &ShopView::ownedSprite)
         .Field("lockedSprite", &ShopView::lockedSprite);

@@ -6,6 +6,8 @@
 //   - buyable:              blue, the price in coins;
 //   - the level below is not owned yet: grey with a padlock, the price, "after level N-1";
 //   - the balance cannot pay: grey with a padlock, the price in red, "need M more".
+// The label is drawn by a caption object just in front of the button, moved right of the padlock or the
+// tick so that neither covers the text; the button's own text holds the same label, undrawn.
 // A tap buys through Wallet::Purchase (the debit and the ownership in one transaction) or, when refused,
 // explains why and takes nothing. The game's own code never buys; only this view does.
 //
@@ -23,6 +25,7 @@
 
 namespace engine {
 class Registry;
+class SceneObject;
 }
 
 namespace services {
@@ -40,6 +43,7 @@ public:
     float columnSpacing = 1.38f;   ///< world units between the power-up columns
     float rowSpacing = 0.86f;      ///< world units between levels
     float headingOffset = 0.6f;    ///< the power-up's name sits this far above level 1
+    float captionShift = 0.13f;    ///< a label moves this far right when its pill has an icon at the left
     std::string buyableSprite = "button_buy";
     std::string ownedSprite = "button_buy_owned";
     std::string lockedSprite = "button_buy_locked";
@@ -61,7 +65,10 @@ private:
     Wallet* GetWallet() const;
     void Refresh();
 
+    engine::SceneObject* MakeCaption(engine::SceneObject& button);
+
     std::vector<engine::ObjectRef> buttons;   ///< in catalogue order
+    std::vector<engine::ObjectRef> captions;  ///< each button's visible label, in the same order
 };
 
 } // namespace services
