@@ -6,7 +6,8 @@
 #   - touch storms of 100,000 frames in every scene, under the sanitizers;
 #   - an hour of game time of headless autoplay under the sanitizers, memory compared with a
 #     quarter of an hour.
-# CI runs the short forms of all of these (scripts/test.sh). Takes about an hour on two cores.
+# CI runs the short forms of all of these (scripts/test.sh). One run took 41 minutes after the
+# builds; docs/reliability.md has its figures.
 #
 # Build folders: JUGGLE_BUILD (default build/default), JUGGLE_SANITIZE_BUILD (build/sanitize),
 # JUGGLE_FUZZ_BUILD (build/clang). The table goes to standard output and to
@@ -60,7 +61,7 @@ figures() {  # the numbers worth a line from one step's output
     kill-saving|kill-buying)
       grep -h '^\[ kills' "$log" | sed 's/^\[ kills *\] //' | tr '\n' ' ' ;;
     storms)
-      grep -h '^\[ storm' "$log" | sed "s/^\[ storm *\] //; s/ touch events.*//" | tr '\n' ';' ;;
+      grep -h '^\[ storm' "$log" | sed "s/^\[ storm *\] //; s/ touch events.*/ touch events/" | sed '$!s/$/;/' | tr '\n' ' ' ;;
     soak)
       grep -h '^\[ soak' "$log" | sed 's/^\[ soak *\] //' ;;
   esac
