@@ -72,8 +72,8 @@ void SceneDrawer::Fill(engine::Engine& engine, engine::DrawList& list) {
         if (const engine::TextMesh* t = o->Text(); t && !t->text.empty()) {
             engine::TextItem& item = list.AddText();
             item.text = t->text;
-            item.x = p.x;
-            item.y = p.y;
+            item.x = p.x + t->offsetX * scale.x;
+            item.y = p.y + t->offsetY * scale.y;
             item.z = p.z;
             item.font = t->font;
             item.size = static_cast<float>(t->fontSize) * t->characterSize * std::fabs(scale.y);

@@ -17,6 +17,10 @@ struct TextMesh {
     Color color;
     bool bold = false;
     TextAlign align = TextAlign::Center;
+    /// Where the text is drawn relative to its object, in world units: a counter can keep the place its
+    /// object slides to and still sit beside its icon.
+    float offsetX = 0;
+    float offsetY = 0;
     int order = 0;
 };
 

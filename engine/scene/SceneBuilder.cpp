@@ -164,7 +164,7 @@ SceneObject& SceneBuilder::MakeObject(const Json& def, const std::string& file) 
     if (def.contains("text")) {
         const Json& j = def.at("text");
         const std::string w = where + " text";
-        CheckKeys(j, {"text", "font", "fontSize", "characterSize", "color", "bold", "align", "order"}, w);
+        CheckKeys(j, {"text", "font", "fontSize", "characterSize", "color", "bold", "align", "order", "offset"}, w);
         TextMesh& t = o.AddText();
         t.text = Text(j, "text", "", w);
         t.font = Text(j, "font", t.font, w);
@@ -178,6 +178,11 @@ SceneObject& SceneBuilder::MakeObject(const Json& def, const std::string& file) 
         else if (align == "right") t.align = TextAlign::Right;
         else Fail(w, "'align' is left, center or right");
         t.order = Integer(j, "order", 0, -1000, 1000, w);
+        if (j.contains("offset")) {
+            auto offset = Numbers(j, "offset", 2, 2, w);
+            t.offsetX = offset[0];
+            t.offsetY = offset[1];
+        }
     }
     if (def.contains("camera")) {
         const Json& j = def.at("camera");

@@ -32,7 +32,8 @@ TEST(SceneDrawer, EveryActiveObjectIsDrawnWithItsTransformThroughTheMainCamera) 
       {"name": "Hidden", "active": false, "sprite": {"image": "ball_2"}},
       {"name": "No Picture", "sprite": {"image": ""}},
       {"name": "Label", "position": [3, 4, -1], "scale": 2,
-       "text": {"text": "12", "font": "Comfortaa", "fontSize": 20, "characterSize": 0.05, "bold": true, "align": "left"}},
+       "text": {"text": "12", "font": "Comfortaa", "fontSize": 20, "characterSize": 0.05, "bold": true, "align": "left",
+                "offset": [0.5, -0.25]}},
       {"name": "Empty Text", "text": {"text": ""}}]})");
     f.Load("Drawn");
     f.Frame();
@@ -66,6 +67,8 @@ TEST(SceneDrawer, EveryActiveObjectIsDrawnWithItsTransformThroughTheMainCamera) 
     EXPECT_FLOAT_EQ(t.size, 2);  // 20 points of 0.05 units, scaled twice
     EXPECT_TRUE(t.bold);
     EXPECT_EQ(t.align, engine::TextItem::Align::Left);
+    EXPECT_FLOAT_EQ(t.x, 4);  // the offset is scaled with its object
+    EXPECT_FLOAT_EQ(t.y, 3.5);
     EXPECT_EQ(t.z, -1);
 }
 
