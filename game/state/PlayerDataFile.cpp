@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +23,29 @@ std::string QuotePath(const std::string& path) { return PlayerDataCodec::Quote(p
 
 std::string ReadFailure(const std::string& path, const std::string& reason) {
     return "PlayerData: cannot read " + QuotePath(path) + ": " + reason;
+}
+
+/// Removes the temporaries that saves of `name` left behind when their process was killed mid-write.
+/// A temporary of a process that still runs may be a save in progress and is left alone. Best effort:
+/// a leftover costs a few hundred bytes, never the save.
+void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::string& name) {
+    const std::string prefix = "." + name + ".";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string file = entry.path().filename().string();
+        if (file.size() <= prefix.size() + 4 || file.compare(0, prefix.size(), prefix) != 0 ||
+            file.compare(file.size() - 4, 4, ".tmp") != 0) {
+            continue;
+        }
+        const std::string owner = file.substr(prefix.size(), file.find('.', prefix.size()) - prefix.size());
+        if (owner.empty() || owner.size() > 9 || owner.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        const pid_t pid = static_cast<pid_t>(std::stol(owner));
+        if (pid == ::getpid() || pid <= 0) continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        std::filesystem::remove(entry.path(), error);
+    }
 }
 
 /// The whole file, or the reason it cannot be had; `missing` tells an absent file from a failure.
@@ -114,6 +138,7 @@ std::string SaveBytes(const std::string& path, const std::vector<std::uint8_t>& 
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         return discard("cannot replace the file: " + ErrorText(errno));
     }
+    RemoveStaleTemporaries(folder, name);
 
     // Without this the rename itself may not survive a power cut. Some file systems cannot sync a
     // folder (EINVAL); on those the rename is as safe as it gets.

@@ -28,6 +28,7 @@ using game::PlayerDataFile;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
 
 PlayerData Sample(std::int32_t highScore) {
     PlayerData data;
@@ -80,6 +81,17 @@ TEST_F(PlayerDataFileTest, WritesThenReadsTheSameDataWithNothingLeftBehind) {
     EXPECT_EQ(Contents(save), std::string(encoded.begin(), encoded.end()));
     EXPECT_THAT(Entries(folder), ElementsAre("player.dat"));
     EXPECT_THAT(log.Entries(), IsEmpty());
+}
+
+TEST_F(PlayerDataFileTest, ASaveClearsTemporariesLeftByKilledSavesButNotThoseOfLiveOnes) {
+    // A pid above any pid_max belongs to no process; the parent of this test is alive.
+    const std::string dead = ".player.dat.999999999.3.tmp";
+    const std::string live = ".player.dat." + std::to_string(::getppid()) + ".0.tmp";
+    for (const std::string& name : {dead, live, std::string(".other.dat.999999999.1.tmp")}) {
+        std::ofstream(folder / name) << "torn";
+    }
+    ASSERT_TRUE(PlayerDataFile::Write(save, Sample(3), log));
+    EXPECT_THAT(Entries(folder), UnorderedElementsAre("player.dat", live, ".other.dat.999999999.1.tmp"));
 }
 
 TEST_F(PlayerDataFileTest, TwoSavesOfTheSameDataAreIdentical) {
