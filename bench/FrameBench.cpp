@@ -70,7 +70,6 @@ int main(int argc, char** argv) {
         {"overhead at scale, play frame, 1000 balls", "PlayFrame/1000", "PlayRawStep/1000", 1.2, ""},
         {"scaling, frame 2000 balls / 200 balls", "BoxFrame/2000", "BoxFrame/200", 11, ""},
         {"  (raw Box2D, 2000 / 200, for reference)", "BoxRawStep/2000", "BoxRawStep/200", 11, ""},
-        {"  (engine's own part, 2000 / 200)", "BoxFrame/2000", "BoxFrame/200", 11, "", "BoxRawStep/2000", "BoxRawStep/200"},
         {"  (box overhead, 200 balls, for reference)", "BoxFrame/200", "BoxRawStep/200", 1.2, ""},
         {"  (box overhead, 2000 balls, for reference)", "BoxFrame/2000", "BoxRawStep/2000", 1.2, ""},
     });
