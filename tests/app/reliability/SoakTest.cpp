@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/EnvironmentNumber.hpp"
+
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -31,19 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-long NumberFromEnvironment(const char* name, long fallback, long low, long high) {
-    const char* text = std::getenv(name);
-    if (text == nullptr || *text == '\0') return fallback;
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text, &end, 10);
-    if (errno != 0 || *end != '\0' || value < low || value > high) {
-        ADD_FAILURE() << name << " must be a whole number from " << low << " to " << high << ", not \"" << text
-                      << "\"";
-        return fallback;
-    }
-    return value;
-}
+using testsupport::NumberFromEnvironment;
 
 struct SoakRun {
     int status = -1;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/EnvironmentNumber.hpp"
+
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -35,19 +37,7 @@ namespace fs = std::filesystem;
 using engine::InputEvent;
 using engine::TouchPhase;
 
-long NumberFromEnvironment(const char* name, long fallback, long low, long high) {
-    const char* text = std::getenv(name);
-    if (text == nullptr || *text == '\0') return fallback;
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text, &end, 10);
-    if (errno != 0 || *end != '\0' || value < low || value > high) {
-        ADD_FAILURE() << name << " must be a whole number from " << low << " to " << high << ", not \"" << text
-                      << "\"";
-        return fallback;
-    }
-    return value;
-}
+using testsupport::NumberFromEnvironment;
 
 /// Random touches for one frame, with the fingers it has put down remembered between frames.
 class Storm {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/EnvironmentNumber.hpp"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -35,19 +37,7 @@ namespace fs = std::filesystem;
 using game::PlayerData;
 using game::PlayerDataFile;
 
-long NumberFromEnvironment(const char* name, long fallback, long low, long high) {
-    const char* text = std::getenv(name);
-    if (text == nullptr || *text == '\0') return fallback;
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text, &end, 10);
-    if (errno != 0 || *end != '\0' || value < low || value > high) {
-        ADD_FAILURE() << name << " must be a whole number from " << low << " to " << high << ", not \"" << text
-                      << "\"";
-        return fallback;
-    }
-    return value;
-}
+using testsupport::NumberFromEnvironment;
 
 /// Generation g of the data: starLevel is g itself, every other member a different mix of it, so a
 /// file put together from two generations cannot pass for either.

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/EnvironmentNumber.hpp"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -41,19 +43,7 @@ using services::ShopItem;
 using services::Wallet;
 using Entries = std::map<std::string, std::int32_t>;
 
-long NumberFromEnvironment(const char* name, long fallback, long low, long high) {
-    const char* text = std::getenv(name);
-    if (text == nullptr || *text == '\0') return fallback;
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text, &end, 10);
-    if (errno != 0 || *end != '\0' || value < low || value > high) {
-        ADD_FAILURE() << name << " must be a whole number from " << low << " to " << high << ", not \"" << text
-                      << "\"";
-        return fallback;
-    }
-    return value;
-}
+using testsupport::NumberFromEnvironment;
 
 struct State {
     Entries balances;
