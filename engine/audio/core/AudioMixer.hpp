@@ -2,6 +2,7 @@
 // Where sounds go: the SDL_mixer device in the window, or a silent recorder in headless runs.
 // Clips are named after their recipes in assets/sounds ("tap_1", "music").
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Vec3.hpp"
@@ -37,6 +38,15 @@ public:
 
     /// A clip made at start-up, playable by `name` from now on. The mixer copies what it needs.
     virtual void AddClip(const std::string& /*name*/, const PcmBuffer& /*pcm*/) {}
+    /// A clip that takes long to make (the music). `make` may run on a worker thread, so it must touch
+    /// nothing the caller's thread uses; mixers that do so install the clip between frames (in Update)
+    /// and start the sounds asked for in the meantime then, unless they were stopped; paused or held
+    /// ones start paused. `onError` hears why the clip could not be made (on the caller's thread), and the
+    /// sounds waiting for it stay silent. This default makes and adds it at once, which keeps runs that
+    /// must not depend on a thread's timing (the recorder) exact.
+    using ClipMaker = std::function<const PcmBuffer&()>;
+    using ClipError = std::function<void(const std::string& message)>;
+    virtual void AddClipLater(const std::string& name, ClipMaker make, const ClipError& onError);
     /// False for mixers that need only a clip's length (the recorder): start-up may then skip rendering
     /// clips that loop, whose length does not matter.
     virtual bool PlaysSamples() const { return true; }

@@ -34,10 +34,15 @@ SdlMixer::SdlMixer() {
     const int channels = Mix_AllocateChannels(kChannels);
     generations.assign(static_cast<std::size_t>(channels), 0);
     pausedByGame.assign(static_cast<std::size_t>(channels), false);
+    waiting.assign(static_cast<std::size_t>(channels), Waiting{});
     open = true;
 }
 
 SdlMixer::~SdlMixer() {
+    for (auto& l : later) {
+        if (l->worker.joinable()) l->worker.join();
+        if (l->chunk) Mix_FreeChunk(l->chunk);
+    }
     if (!open) return;
     Mix_HaltChannel(-1);
     for (auto& [name, chunk] : chunks) Mix_FreeChunk(chunk);
@@ -45,21 +50,35 @@ SdlMixer::~SdlMixer() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SdlMixer::AddClip(const std::string& name, const PcmBuffer& pcm) {
-    if (!open) return;
+namespace {
+/// The clip in the device's format. Touches no mixer state, so a worker thread may call it.
+Mix_Chunk* MakeChunk(const PcmBuffer& pcm, std::string& error) {
     std::vector<std::uint8_t> wav;
     try {
         wav = WavWriter::Encode(pcm);
     } catch (const std::exception& e) {
-        error = name + ": " + e.what();
-        return;
+        error = e.what();
+        return nullptr;
     }
     // Mix_LoadWAV_RW converts to the device's rate and channels and copies the samples.
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    if (!chunk) error = Mix_GetError();
+    return chunk;
+}
+} // namespace
+
+void SdlMixer::AddClip(const std::string& name, const PcmBuffer& pcm) {
+    if (!open) return;
+    std::string why;
+    Mix_Chunk* chunk = MakeChunk(pcm, why);
     if (!chunk) {
-        error = name + ": " + Mix_GetError();
+        error = name + ": " + why;
         return;
     }
+    Install(name, chunk);
+}
+
+void SdlMixer::Install(const std::string& name, Mix_Chunk* chunk) {
     auto [it, added] = chunks.emplace(name, chunk);
     if (!added) {
         // A playing channel may still read the old samples: stop them before freeing.
@@ -68,16 +87,98 @@ void SdlMixer::AddClip(const std::string& name, const PcmBuffer& pcm) {
         Mix_FreeChunk(it->second);
         it->second = chunk;
     }
+    // Sounds that were asked for while the clip was being made start now, as they were left.
+    for (int c = 0; c < static_cast<int>(waiting.size()); ++c) {
+        Waiting& w = waiting[static_cast<std::size_t>(c)];
+        if (w.clip != name) continue;
+        const bool loop = w.loop;
+        const float volume = w.volume;
+        w = Waiting{};
+        if (Mix_PlayChannel(c, chunk, loop ? -1 : 0) != c) continue;
+        Mix_Volume(c, MixVolume(volume));
+        if (pausedByGame[static_cast<std::size_t>(c)] || AllPaused()) Mix_Pause(c);
+    }
+}
+
+void SdlMixer::AddClipLater(const std::string& name, ClipMaker make, const ClipError& onError) {
+    if (!open) return;
+    auto job = std::make_unique<Later>();
+    job->name = name;
+    job->onError = onError;
+    Later* l = job.get();
+    later.push_back(std::move(job));
+    l->worker = std::thread([l, make = std::move(make)] {
+        try {
+            l->chunk = MakeChunk(make(), l->error);
+        } catch (const std::exception& e) {
+            l->error = e.what();
+        }
+        if (!l->chunk && l->error.empty()) l->error = "the clip could not be made";
+        l->done.store(true, std::memory_order_release);
+    });
+}
+
+void SdlMixer::Settle(Later& done) {
+    if (done.worker.joinable()) done.worker.join();
+    Mix_Chunk* chunk = done.chunk;
+    done.chunk = nullptr;
+    if (chunk) {
+        Install(done.name, chunk);
+        return;
+    }
+    error = done.name + ": " + done.error;
+    // What waited for it stays silent: the channels go back to the pool.
+    for (Waiting& w : waiting)
+        if (w.clip == done.name) w = Waiting{};
+    if (done.onError) done.onError(done.error);
+}
+
+void SdlMixer::Update(double) {
+    for (std::size_t i = 0; i < later.size();) {
+        if (!later[i]->done.load(std::memory_order_acquire)) {
+            ++i;
+            continue;
+        }
+        std::unique_ptr<Later> finished = std::move(later[i]);
+        later.erase(later.begin() + static_cast<std::ptrdiff_t>(i));
+        Settle(*finished);
+    }
+}
+
+void SdlMixer::FinishClips() {
+    while (!later.empty()) {
+        std::unique_ptr<Later> next = std::move(later.front());
+        later.erase(later.begin());
+        Settle(*next);
+    }
+}
+
+bool SdlMixer::Coming(const std::string& clip) const {
+    for (const auto& l : later)
+        if (l->name == clip) return true;
+    return false;
+}
+
+int SdlMixer::FreeChannel() const {
+    for (int c = 0; c < static_cast<int>(waiting.size()); ++c)
+        if (waiting[static_cast<std::size_t>(c)].clip.empty() && !Mix_Playing(c)) return c;
+    return -1;
 }
 
 int SdlMixer::Start(const std::string& clip, float volume, bool loop) {
     if (!open) return -1;
     auto it = chunks.find(clip);
-    if (it == chunks.end()) return -1;
-    const int channel = Mix_PlayChannel(-1, it->second, loop ? -1 : 0);
-    if (channel < 0 || channel >= static_cast<int>(generations.size())) return -1;
-    Mix_Volume(channel, MixVolume(volume));
+    if (it == chunks.end() && !Coming(clip)) return -1;
+    // The channel is chosen here, never by SDL_mixer, so that one held for a clip still to come stays free.
+    const int channel = FreeChannel();
+    if (channel < 0) return -1;
     pausedByGame[static_cast<std::size_t>(channel)] = false;
+    if (it == chunks.end()) {
+        waiting[static_cast<std::size_t>(channel)] = Waiting{clip, volume, loop};
+        return channel;
+    }
+    if (Mix_PlayChannel(channel, it->second, loop ? -1 : 0) != channel) return -1;
+    Mix_Volume(channel, MixVolume(volume));
     if (AllPaused()) Mix_Pause(channel);
     return channel;
 }
@@ -106,7 +207,12 @@ int SdlMixer::ChannelOf(Voice voice) const {
 
 void SdlMixer::Pause(Voice voice) {
     const int c = ChannelOf(voice);
-    if (c < 0 || !Mix_Playing(c)) return;
+    if (c < 0) return;
+    if (!waiting[static_cast<std::size_t>(c)].clip.empty()) {
+        pausedByGame[static_cast<std::size_t>(c)] = true;  // it starts paused when its clip comes
+        return;
+    }
+    if (!Mix_Playing(c)) return;
     pausedByGame[static_cast<std::size_t>(c)] = true;
     Mix_Pause(c);
 }
@@ -122,12 +228,14 @@ void SdlMixer::Stop(Voice voice) {
     const int c = ChannelOf(voice);
     if (c < 0) return;
     pausedByGame[static_cast<std::size_t>(c)] = false;
+    waiting[static_cast<std::size_t>(c)] = Waiting{};
     Mix_HaltChannel(c);
 }
 
 bool SdlMixer::IsSounding(Voice voice) const {
     const int c = ChannelOf(voice);
-    return c >= 0 && Mix_Playing(c) && !pausedByGame[static_cast<std::size_t>(c)];
+    if (c < 0 || pausedByGame[static_cast<std::size_t>(c)]) return false;
+    return !waiting[static_cast<std::size_t>(c)].clip.empty() || Mix_Playing(c);
 }
 
 void SdlMixer::ApplyHold(bool held) {

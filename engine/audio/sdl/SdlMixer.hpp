@@ -9,12 +9,20 @@
 // A hold (focus lost, an ad on screen) pauses every channel and lets go of exactly those that were not
 // paused on their own before; sounds started while held start held.
 //
-// Main thread only. Owns its chunks and the audio device; the SDL audio subsystem is opened here and
+// Clips given through AddClipLater (the music) are made on a worker thread of their own, converted to
+// the device's format there too, and installed by Update between frames. A sound asked for before its
+// clip is in holds a channel and reads as sounding; it starts when the clip arrives, paused if it was
+// paused or held meanwhile, and never if it was stopped. The mixer waits for its workers when it goes.
+//
+// Main thread only (apart from those workers, which touch nothing of it but their own results). Owns its chunks and the audio device; the SDL audio subsystem is opened here and
 // closed again when the mixer goes.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/core/AudioMixer.hpp"
@@ -49,15 +57,45 @@ public:
     /// Converts the clip to the device's format and keeps it; a clip of the same name is replaced.
     void AddClip(const std::string& name, const PcmBuffer& pcm) override;
     bool HasClip(const std::string& name) const { return chunks.count(name) > 0; }
+    /// Makes `name` on a worker thread; see the top of this file.
+    void AddClipLater(const std::string& name, ClipMaker make, const ClipError& onError) override;
+    /// Installs the clips whose workers have finished.
+    void Update(double realTime) override;
+    /// Waits for every worker, then installs what they made (tests, and runs that need every clip now).
+    void FinishClips();
+    /// Clips promised through AddClipLater and not yet installed.
+    std::size_t ClipsToCome() const { return later.size(); }
 
 protected:
     void ApplyHold(bool held) override;
 
 private:
+    /// A clip being made by a worker; the worker writes chunk or error, then sets done.
+    struct Later {
+        std::string name;
+        ClipError onError;
+        Mix_Chunk* chunk = nullptr;
+        std::string error;
+        std::atomic<bool> done{false};
+        std::thread worker;
+    };
+    /// A sound asked for before its clip came.
+    struct Waiting {
+        std::string clip;   ///< empty: the channel waits for nothing
+        float volume = 1;
+        bool loop = false;
+    };
+
     int ChannelOf(Voice voice) const;
     int Start(const std::string& clip, float volume, bool loop);
+    int FreeChannel() const;
+    bool Coming(const std::string& clip) const;
+    void Install(const std::string& name, Mix_Chunk* chunk);
+    void Settle(Later& done);
 
     std::map<std::string, Mix_Chunk*> chunks;
+    std::vector<std::unique_ptr<Later>> later;
+    std::vector<Waiting> waiting;     ///< per channel
     std::vector<std::uint32_t> generations;
     std::vector<bool> pausedByGame;   ///< paused through Pause, not by the hold
     std::string error;

@@ -2,11 +2,12 @@
 
 #include "engine/audio/core/AudioMixer.hpp"
 #include "engine/audio/synth/Synth.hpp"
+#include "engine/audio/synth/SynthError.hpp"
 #include "engine/audio/synth/SynthRecipes.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
-#include <mutex>
 
 namespace engine {
 
@@ -16,14 +17,23 @@ bool Loops(const nlohmann::json& recipe) {
 }
 } // namespace
 
-const ClipCache& ClipCache::Shared(const std::filesystem::path& folder, bool withLoops, const ErrorSink& onError) {
+std::mutex& ClipCache::Mutex() {
     static std::mutex mutex;
+    return mutex;
+}
+
+ClipCache& ClipCache::Entry(const std::filesystem::path& folder) {
     // One cache per folder, alive until the process ends (the clips are what every run plays).
     static std::map<std::filesystem::path, std::unique_ptr<ClipCache>> caches;
-    std::lock_guard lock(mutex);
     std::unique_ptr<ClipCache>& cache = caches[folder];
-    if (cache && (cache->withLoops || !withLoops)) return *cache;
     if (!cache) cache = std::make_unique<ClipCache>();
+    return *cache;
+}
+
+const ClipCache& ClipCache::Shared(const std::filesystem::path& folder, bool withLoops, const ErrorSink& onError) {
+    std::lock_guard lock(Mutex());
+    ClipCache& cache = Entry(folder);
+    if (cache.scanned && (cache.withLoops || !withLoops)) return cache;
     const SynthRecipes recipes(folder);
     const Synth synth;
     std::vector<std::string> names;
@@ -32,18 +42,38 @@ const ClipCache& ClipCache::Shared(const std::filesystem::path& folder, bool wit
     } catch (const std::exception& e) {
         if (onError) onError(e.what());
     }
+    auto noteLoop = [&cache](const std::string& name) {
+        if (std::find(cache.loopNames.begin(), cache.loopNames.end(), name) == cache.loopNames.end())
+            cache.loopNames.push_back(name);
+    };
     for (const std::string& name : names) {
-        if (cache->clips.count(name)) continue;
+        if (auto it = cache.clips.find(name); it != cache.clips.end()) {
+            if (it->second.loops) noteLoop(name);
+            continue;
+        }
         try {
             const nlohmann::json recipe = recipes.Load(name);
-            if (Loops(recipe) && !withLoops) continue;
-            cache->clips.emplace(name, synth.Render(recipe, name));
+            if (Loops(recipe)) {
+                noteLoop(name);
+                if (!withLoops) continue;
+            }
+            cache.clips.emplace(name, synth.Render(recipe, name));
         } catch (const std::exception& e) {
             if (onError) onError(e.what());
         }
     }
-    cache->withLoops = cache->withLoops || withLoops;
-    return *cache;
+    cache.scanned = true;
+    cache.withLoops = cache.withLoops || withLoops;
+    return cache;
+}
+
+const PcmBuffer& ClipCache::Loop(const std::filesystem::path& folder, const std::string& name) {
+    std::lock_guard lock(Mutex());
+    ClipCache& cache = Entry(folder);
+    auto it = cache.clips.find(name);
+    if (it != cache.clips.end()) return it->second;
+    // std::map keeps its elements in place, so the reference outlives later insertions.
+    return cache.clips.emplace(name, SynthRecipes(folder).Render(name, Synth())).first->second;
 }
 
 const PcmBuffer* ClipCache::Find(const std::string& name) const {
@@ -52,11 +82,21 @@ const PcmBuffer* ClipCache::Find(const std::string& name) const {
 }
 
 int ClipCache::Install(AudioMixer& mixer, const std::filesystem::path& folder, const ErrorSink& onError) {
-    const ClipCache& cache = Shared(folder, mixer.PlaysSamples(), onError);
+    // The short effects first, here: the first frame may already play them.
+    const ClipCache& cache = Shared(folder, false, onError);
     int count = 0;
-    for (const auto& [name, pcm] : cache.clips) {
-        if (pcm.loops && !mixer.PlaysSamples()) continue;
-        mixer.AddClip(name, pcm);
+    std::vector<std::string> later;
+    {
+        std::lock_guard lock(Mutex());  // a worker may be adding a loop to the same cache
+        for (const auto& [name, pcm] : cache.clips) {
+            if (pcm.loops) continue;
+            mixer.AddClip(name, pcm);
+            ++count;
+        }
+        if (mixer.PlaysSamples()) later = cache.loopNames;
+    }
+    for (const std::string& name : later) {
+        mixer.AddClipLater(name, [folder, name]() -> const PcmBuffer& { return Loop(folder, name); }, onError);
         ++count;
     }
     return count;

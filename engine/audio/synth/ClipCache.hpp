@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -23,15 +25,28 @@ public:
     /// still play. Safe to call from several threads.
     static const ClipCache& Shared(const std::filesystem::path& folder, bool withLoops, const ErrorSink& onError);
 
-    /// Hands every clip to `mixer` (only the one-shot clips when the mixer plays no samples).
-    /// Returns how many clips it handed over.
+    /// Hands every clip to `mixer`: the one-shot clips at once, rendered here; the clips that loop (the
+    /// music, a minute long) only when the mixer plays samples, through AddClipLater, so a mixer with a
+    /// worker thread renders them there while the game starts. Returns how many clips it handed over
+    /// or promised.
     static int Install(AudioMixer& mixer, const std::filesystem::path& folder, const ErrorSink& onError);
 
+    /// The looping clip `name` of `folder`, rendered on first use and kept with the others. Throws
+    /// SynthError when it cannot be made. Safe to call from several threads; the reference stays good.
+    static const PcmBuffer& Loop(const std::filesystem::path& folder, const std::string& name);
+
     const PcmBuffer* Find(const std::string& name) const;
+    /// Every recipe of the folder that loops, rendered or not.
+    const std::vector<std::string>& LoopNames() const { return loopNames; }
     const std::map<std::string, PcmBuffer>& Clips() const { return clips; }
 
 private:
+    static std::mutex& Mutex();
+    static ClipCache& Entry(const std::filesystem::path& folder);
+
     std::map<std::string, PcmBuffer> clips;
+    std::vector<std::string> loopNames;
+    bool scanned = false;
     bool withLoops = false;
 };
 

@@ -4,6 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <future>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <SDL_mixer.h>
 
 #include "engine/audio/sdl/SdlMixer.hpp"
 #include "engine/audio/synth/PcmBuffer.hpp"
@@ -95,6 +101,118 @@ TEST_F(SdlMixerTest, ReplacingAClipStopsWhatPlaysIt) {
     EXPECT_FALSE(mixer.IsSounding(v));
     EXPECT_TRUE(mixer.HasClip("long"));
     EXPECT_NE(mixer.Play("long", 1, false), engine::AudioMixer::kNoVoice);
+}
+
+// A clip made on the mixer's worker thread, held back until the test lets it go.
+struct SlowClip {
+    std::promise<void> release;
+    std::shared_future<void> ready = release.get_future().share();
+    engine::PcmBuffer pcm = Tone(30);
+    bool fail = false;
+    std::vector<std::string> errors;
+
+    void Promise(SdlMixer& mixer, const std::string& name) {
+        mixer.AddClipLater(
+            name,
+            [this]() -> const engine::PcmBuffer& {
+                ready.wait();
+                if (fail) throw std::runtime_error("the recipe is broken");
+                return pcm;
+            },
+            [this](const std::string& m) { errors.push_back(m); });
+    }
+};
+
+// One mixer at a time here: SDL_mixer's channels belong to the process, not to a mixer.
+TEST(SdlMixerLater, ASoundAskedForBeforeItsClipComesStartsWhenItArrivesAsItWasLeft) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    struct Case {
+        const char* name;
+        bool pause, hold, stop;
+        bool soundingAfter;   // once the clip is in, as the game sees it
+        int playing, paused;  // the device's channels then
+    };
+    const Case cases[] = {
+        {"untouched", false, false, false, true, 1, 0},
+        {"paused by the game", true, false, false, false, 1, 1},
+        {"held (focus lost)", false, true, false, true, 1, 1},
+        {"stopped (sound turned off)", false, false, true, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SdlMixer later;
+        ASSERT_TRUE(later.IsOpen()) << later.Error();
+        SlowClip clip;
+        clip.Promise(later, "music");
+        EXPECT_EQ(later.ClipsToCome(), 1u);
+        const auto v = later.Play("music", 0.5f, true);
+        ASSERT_NE(v, engine::AudioMixer::kNoVoice);
+        EXPECT_TRUE(later.IsSounding(v));   // started, as far as the game can tell
+        if (c.pause) later.Pause(v);
+        if (c.hold) later.SetAllPaused(true);
+        if (c.stop) later.Stop(v);
+        later.Update(0);                    // not made yet: nothing changes
+        EXPECT_FALSE(later.HasClip("music"));
+        clip.release.set_value();
+        later.FinishClips();
+        EXPECT_TRUE(later.HasClip("music"));
+        EXPECT_EQ(later.ClipsToCome(), 0u);
+        EXPECT_EQ(later.IsSounding(v), c.soundingAfter);
+        EXPECT_EQ(Mix_Playing(-1), c.playing);
+        EXPECT_EQ(Mix_Paused(-1), c.paused);
+        if (c.pause) {
+            later.Resume(v);
+            EXPECT_TRUE(later.IsSounding(v));
+        }
+        if (c.hold) {
+            later.SetAllPaused(false);
+            EXPECT_EQ(Mix_Paused(-1), 0);
+        }
+        EXPECT_TRUE(clip.errors.empty());
+    }
+}
+
+TEST_F(SdlMixerTest, AChannelHeldForAClipToComeIsNotGivenToAnotherSound) {
+    SlowClip clip;
+    clip.Promise(mixer, "music");
+    const auto waiting = mixer.Play("music", 1, true);
+    std::vector<engine::AudioMixer::Voice> others;
+    for (int i = 0; i < SdlMixer::kChannels; ++i) others.push_back(mixer.Play("long", 1, false));
+    // Every other channel is taken; the last ask finds none rather than the waiting one.
+    EXPECT_EQ(others.back(), engine::AudioMixer::kNoVoice);
+    for (std::size_t i = 0; i + 1 < others.size(); ++i) EXPECT_TRUE(mixer.IsSounding(others[i]));
+    clip.release.set_value();
+    mixer.FinishClips();
+    EXPECT_TRUE(mixer.IsSounding(waiting));
+    for (std::size_t i = 0; i + 1 < others.size(); ++i) EXPECT_TRUE(mixer.IsSounding(others[i]));
+}
+
+TEST_F(SdlMixerTest, AClipThatCannotBeMadeIsReportedAndWhatWaitedStaysSilent) {
+    SlowClip clip;
+    clip.fail = true;
+    clip.Promise(mixer, "music");
+    const auto v = mixer.Play("music", 1, true);
+    clip.release.set_value();
+    mixer.FinishClips();
+    ASSERT_EQ(clip.errors.size(), 1u);
+    EXPECT_NE(clip.errors[0].find("broken"), std::string::npos);
+    EXPECT_FALSE(mixer.IsSounding(v));
+    EXPECT_FALSE(mixer.HasClip("music"));
+    EXPECT_EQ(mixer.Play("music", 1, true), engine::AudioMixer::kNoVoice);  // no longer coming
+    EXPECT_NE(mixer.Play("long", 1, false), engine::AudioMixer::kNoVoice);   // the channel is free again
+}
+
+TEST(SdlMixerLater, AMixerThatGoesWhileAClipIsMadeWaitsForItsWorker) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    SlowClip clip;
+    {
+        SdlMixer mixer;
+        ASSERT_TRUE(mixer.IsOpen()) << mixer.Error();
+        clip.Promise(mixer, "music");
+        mixer.Play("music", 1, true);
+        clip.release.set_value();
+    }   // joined here; the made chunk is freed, not leaked (the sanitizer build checks)
+    EXPECT_TRUE(clip.errors.empty());
 }
 
 } // namespace

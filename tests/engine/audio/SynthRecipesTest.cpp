@@ -10,6 +10,7 @@
 #include <set>
 
 #include "engine/audio/core/RecordingMixer.hpp"
+#include "engine/audio/sdl/SdlMixer.hpp"
 #include "engine/audio/synth/ClipCache.hpp"
 #include "engine/audio/synth/Synth.hpp"
 #include "engine/audio/synth/SynthError.hpp"
@@ -139,6 +140,23 @@ TEST(ClipCache, AFolderWithoutRecipesIsReportedAndGivesNoClips) {
                                                   [&](const std::string& m) { errors.push_back(m); });
     EXPECT_TRUE(cache.Clips().empty());
     EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST(ClipCache, TheWindowsMixerGetsTheEffectsAtOnceAndTheMusicFromAWorker) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    engine::SdlMixer mixer;
+    ASSERT_TRUE(mixer.IsOpen()) << mixer.Error();
+    const int handed = engine::ClipCache::Install(mixer, kSounds, [](const std::string& m) { ADD_FAILURE() << m; });
+    EXPECT_EQ(handed, static_cast<int>(engine::SynthRecipes(kSounds).Names().size()));
+    EXPECT_TRUE(mixer.HasClip("coin"));
+    EXPECT_EQ(mixer.ClipsToCome(), 1u);   // the music
+    const auto music = mixer.Play("music", 1, true);
+    EXPECT_TRUE(mixer.IsSounding(music));
+    mixer.FinishClips();
+    EXPECT_TRUE(mixer.HasClip("music"));
+    EXPECT_TRUE(mixer.IsSounding(music));
+    ASSERT_NE(Clips().Find("music"), nullptr);
+    EXPECT_TRUE(Clips().Find("music")->loops);
 }
 
 } // namespace
