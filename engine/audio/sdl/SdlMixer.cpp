@@ -51,8 +51,41 @@ SdlMixer::~SdlMixer() {
 }
 
 namespace {
+/// The clip copied straight into a chunk when the device plays it as it is (same rate, 16-bit, mono
+/// spread to both sides or the same channels); null otherwise. A minute of music takes a millisecond
+/// this way, where encoding it and letting SDL convert it took tens of them.
+Mix_Chunk* DirectChunk(const PcmBuffer& pcm) {
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&frequency, &format, &channels)) return nullptr;
+    if (frequency != pcm.sampleRate || format != AUDIO_S16SYS || pcm.channels < 1) return nullptr;
+    if (channels != pcm.channels && !(pcm.channels == 1 && channels == 2)) return nullptr;
+    const std::size_t frames = pcm.Frames();
+    const std::size_t bytes = frames * static_cast<std::size_t>(channels) * sizeof(std::int16_t);
+    if (frames == 0 || bytes > 0x7fffffffu) return nullptr;
+    auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+    auto* samples = static_cast<std::int16_t*>(SDL_malloc(bytes));
+    if (!chunk || !samples) {
+        SDL_free(chunk);
+        SDL_free(samples);
+        return nullptr;
+    }
+    if (channels == pcm.channels) {
+        std::copy(pcm.samples.begin(), pcm.samples.begin() + static_cast<std::ptrdiff_t>(frames * channels), samples);
+    } else {
+        for (std::size_t f = 0; f < frames; ++f) samples[2 * f] = samples[2 * f + 1] = pcm.samples[f];
+    }
+    // Laid out as SDL_mixer's own loaders leave it, so Mix_FreeChunk frees both.
+    chunk->allocated = 1;
+    chunk->abuf = reinterpret_cast<Uint8*>(samples);
+    chunk->alen = static_cast<Uint32>(bytes);
+    chunk->volume = MIX_MAX_VOLUME;
+    return chunk;
+}
+
 /// The clip in the device's format. Touches no mixer state, so a worker thread may call it.
 Mix_Chunk* MakeChunk(const PcmBuffer& pcm, std::string& error) {
+    if (Mix_Chunk* direct = DirectChunk(pcm)) return direct;
     std::vector<std::uint8_t> wav;
     try {
         wav = WavWriter::Encode(pcm);
