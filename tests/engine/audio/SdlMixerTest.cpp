@@ -103,6 +103,19 @@ TEST_F(SdlMixerTest, ReplacingAClipStopsWhatPlaysIt) {
     EXPECT_NE(mixer.Play("long", 1, false), engine::AudioMixer::kNoVoice);
 }
 
+TEST_F(SdlMixerTest, ClipsOfAnyRateAndChannelsBecomePlayable) {
+    engine::PcmBuffer slow = Tone(1);
+    slow.sampleRate = 22050;           // converted by SDL
+    engine::PcmBuffer stereo = Tone(1);
+    stereo.channels = 2;               // copied as it is
+    for (const auto& [name, pcm] : {std::pair{"slow", slow}, std::pair{"stereo", stereo}, std::pair{"mono", Tone(1)}}) {
+        SCOPED_TRACE(name);
+        mixer.AddClip(name, pcm);
+        EXPECT_TRUE(mixer.HasClip(name)) << mixer.Error();
+        EXPECT_TRUE(mixer.IsSounding(mixer.Play(name, 1, false)));
+    }
+}
+
 // A clip made on the mixer's worker thread, held back until the test lets it go.
 struct SlowClip {
     std::promise<void> release;
