@@ -70,10 +70,11 @@ const ClipCache& ClipCache::Shared(const std::filesystem::path& folder, bool wit
 const PcmBuffer& ClipCache::Loop(const std::filesystem::path& folder, const std::string& name) {
     std::lock_guard lock(Mutex());
     ClipCache& cache = Entry(folder);
-    auto it = cache.clips.find(name);
-    if (it != cache.clips.end()) return it->second;
-    // std::map keeps its elements in place, so the reference outlives later insertions.
-    return cache.clips.emplace(name, SynthRecipes(folder).Render(name, Synth())).first->second;
+    if (auto it = cache.clips.find(name); it != cache.clips.end()) return it->second;
+    // Kept apart from `clips`, which others may be walking while a worker renders this: std::map keeps
+    // its elements in place, so the reference outlives later insertions.
+    if (auto it = cache.loopClips.find(name); it != cache.loopClips.end()) return it->second;
+    return cache.loopClips.emplace(name, SynthRecipes(folder).Render(name, Synth())).first->second;
 }
 
 const PcmBuffer* ClipCache::Find(const std::string& name) const {

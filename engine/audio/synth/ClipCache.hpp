@@ -31,8 +31,10 @@ public:
     /// or promised.
     static int Install(AudioMixer& mixer, const std::filesystem::path& folder, const ErrorSink& onError);
 
-    /// The looping clip `name` of `folder`, rendered on first use and kept with the others. Throws
-    /// SynthError when it cannot be made. Safe to call from several threads; the reference stays good.
+    /// The looping clip `name` of `folder` (the one in Clips() when a scan already made it), else
+    /// rendered on first use and kept for the process beside Clips(), never in it, so a worker making
+    /// it changes nothing another thread may be reading. Throws SynthError when it cannot be made.
+    /// Safe to call from several threads; the reference stays good.
     static const PcmBuffer& Loop(const std::filesystem::path& folder, const std::string& name);
 
     const PcmBuffer* Find(const std::string& name) const;
@@ -46,6 +48,7 @@ private:
 
     std::map<std::string, PcmBuffer> clips;
     std::vector<std::string> loopNames;
+    std::map<std::string, PcmBuffer> loopClips;  ///< made by Loop, read and written under the mutex only
     bool scanned = false;
     bool withLoops = false;
 };
