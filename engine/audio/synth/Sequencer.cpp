@@ -1,4 +1,5 @@
 #include "engine/audio/synth/Sequencer.hpp"
+#include "engine/audio/synth/SynthError.hpp"
 
 #include "engine/audio/synth/Mixdown.hpp"
 #include "engine/audio/synth/NoteName.hpp"
@@ -34,12 +35,6 @@ struct Part {
     double beats = 0.0;
     double lastLength = 1.0; // a token without beats keeps the length before it, rests included
 };
-
-std::string Format(double value) {
-    std::ostringstream text;
-    text << value;
-    return text.str();
-}
 
 std::optional<double> ParseNumber(std::string_view text) {
     double value = 0.0;
@@ -178,8 +173,8 @@ Sequencer Sequencer::Read(RecipeReader& reader) {
         sequencer.totalBeats += sectionBeats[form.back().section];
     }
     if (sequencer.LoopSeconds() > maxLoopSeconds) {
-        reader.Fail("form", "plays for " + Format(sequencer.LoopSeconds()) + " seconds; the most is " +
-                                Format(maxLoopSeconds));
+        reader.Fail("form", "plays for " + FormatNumber(sequencer.LoopSeconds()) + " seconds; the most is " +
+                                FormatNumber(maxLoopSeconds));
     }
 
     std::map<std::string, std::size_t> instrumentIndex;
@@ -232,8 +227,8 @@ Sequencer Sequencer::Read(RecipeReader& reader) {
             Part part = ReadPart(*item, grid, parts, path);
             double fits = sectionBeats[item.key()] / part.beats;
             if (std::fabs(fits - std::round(fits)) > beatTolerance || fits < 1.0 - beatTolerance) {
-                parts.FailAt(path, "lasts " + Format(part.beats) + " beats, which does not fill the " +
-                                       Format(sectionBeats[item.key()]) + " beats of section " +
+                parts.FailAt(path, "lasts " + FormatNumber(part.beats) + " beats, which does not fill the " +
+                                       FormatNumber(sectionBeats[item.key()]) + " beats of section " +
                                        item.key() + " a whole number of times");
             }
             read[item.key()] = std::move(part);

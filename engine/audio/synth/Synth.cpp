@@ -41,12 +41,6 @@ std::size_t FramesFor(double seconds, int sampleRate) {
     return static_cast<std::size_t>(std::ceil(seconds * sampleRate)) + 1;
 }
 
-std::string Format(double value) {
-    std::ostringstream text;
-    text << value;
-    return text.str();
-}
-
 } // namespace
 
 Synth::Synth(int sampleRate, int channels) : sampleRate(sampleRate), channels(channels) {
@@ -93,8 +87,8 @@ PcmBuffer Synth::Render(const nlohmann::json& recipe, std::string_view name) con
         top.Finish();
         const double length = patch.Length(0.0) + echoTail;
         if (length > maxSoundSeconds) {
-            top.FailAt("layers", "the sound lasts " + Format(length) + " seconds; the most is " +
-                                     Format(maxSoundSeconds) + " (music has no such limit)");
+            top.FailAt("layers", "the sound lasts " + FormatNumber(length) + " seconds; the most is " +
+                                     FormatNumber(maxSoundSeconds) + " (music has no such limit)");
         }
         mix.frames = FramesFor(length, sampleRate);
         // The echo is cut where it falls below -60 dB; a few milliseconds of fade hide the cut.

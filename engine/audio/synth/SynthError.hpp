@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -28,5 +29,12 @@ private:
     std::string recipe;
     std::string field;
 };
+
+/// A number as the synthesiser's messages show it: the shortest form a stream gives ("0.5", "1e+12").
+inline std::string FormatNumber(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
 
 } // namespace engine

@@ -37,7 +37,7 @@ engine::Registry& LatencyRegistry() {
 }
 
 // The camera shows 10 x 17.78 world units around (0, 0) on 1080 x 1920 pixels. The ball falls.
-const char* kScene = R"({"name": "A", "physics": {"gravity": [0, -20], "fixedStep": 0.02}, "objects": [
+const char* kFallingBallScene = R"({"name": "A", "physics": {"gravity": [0, -20], "fixedStep": 0.02}, "objects": [
     {"name": "Camera", "position": [0, 0, -10], "camera": {"size": 8.888889},
      "behaviours": [{"type": "TouchInput", "touchInputMask": [8]}]},
     {"name": "Ball", "tag": "Ball", "layer": 8, "position": [0, 4, 0], "body": {"mass": 1, "fixedRotation": true},
@@ -46,7 +46,7 @@ const char* kScene = R"({"name": "A", "physics": {"gravity": [0, -20], "fixedSte
 class TouchLatency : public ::testing::Test {
 protected:
     TouchLatency() : f(LatencyRegistry()) {
-        f.AddScene(kScene);
+        f.AddScene(kFallingBallScene);
         f.Load("A");
         f.Frames(10, 0.02);  // started, and falling
         ball = f.Find("Ball");

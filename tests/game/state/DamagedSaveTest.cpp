@@ -27,7 +27,7 @@ using game::GameControl;
 using game::PlayerData;
 
 /// Every member different, none zero, so a member that goes missing or moves shows.
-PlayerData Golden() {
+PlayerData GoldenFields() {
     PlayerData d;
     d.starLevel = 3;
     d.ceaseCellSplitLevel = 4;
@@ -125,7 +125,7 @@ protected:
           f(testing_support::TestRegistry(), Prepare(dir)) {
         f.AddScene(R"({"name": "Menu", "objects": [{"name": "GameControl", "behaviours": [{"type": "GameControl"}]}]})");
         f.Load("Menu");  // no save yet: nothing read, nothing logged
-        const auto bytes = game::PlayerDataCodec::Encode(Golden());
+        const auto bytes = game::PlayerDataCodec::Encode(GoldenFields());
         golden.assign(bytes.begin(), bytes.end());
     }
     ~DamagedSaveTest() override { fs::remove_all(dir); }
@@ -177,7 +177,7 @@ protected:
 TEST_F(DamagedSaveTest, TheGoodFileLoadsWhole) {
     const Outcome outcome = LoadFile(golden, "the golden file");
     EXPECT_FALSE(outcome.failed);
-    EXPECT_EQ(outcome.fields, Golden());
+    EXPECT_EQ(outcome.fields, GoldenFields());
 }
 
 TEST_F(DamagedSaveTest, EveryPrefixFailsAndChangesNothing) {
@@ -204,7 +204,7 @@ TEST_F(DamagedSaveTest, EverySingleBitFlipFailsWholeOrChangesOneMember) {
             ++loaded;
             // A flip in a value changes that value; in a member's name it loses that member (0);
             // in the library name it changes nothing. Never two members, never a shifted layout.
-            EXPECT_LE(MembersThatDiffer(outcome.fields, Golden()), 1) << what;
+            EXPECT_LE(MembersThatDiffer(outcome.fields, GoldenFields()), 1) << what;
         }
     }
     // Both kinds happen: flips in the values load, flips in the structure do not.
