@@ -48,7 +48,7 @@ int Main(int argc, char** argv) {
         options.headless = true;
         options.autoplay = true;
         if (!options.screenshotDir) options.screenshotDir = "juggle-screenshots";
-        if (!options.frames && !options.seconds && !options.script) options.seconds = 90;
+        if (!options.frames && !options.seconds && !options.script) options.seconds = 300;  // long enough to lose a game and play again
     }
     return RunHeadless(options, std::cout, std::cerr, MakeScreenshotFn());
 }
