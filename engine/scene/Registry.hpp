@@ -31,15 +31,20 @@ template <class T> class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info(info) {}
 
-    /// A field that the scene may set and the dump shows.
-    template <class V> TypeBuilder& Field(std::string name, V T::*member) {
+    /// A field that the scene may set and the dump shows. It may be declared in a base class of T, so
+    /// behaviours that share their fields can share one declaration of them.
+    template <class V, class B>
+        requires std::is_base_of_v<B, T>
+    TypeBuilder& Field(std::string name, V B::*member) {
         info.AddField({std::move(name),
                        [member](const Behaviour& b) { return FieldCodec<V>::Get(static_cast<const T&>(b).*member); },
                        [member](Behaviour& b, const Json& j, World& w) { FieldCodec<V>::Set(static_cast<T&>(b).*member, j, w); }});
         return *this;
     }
     /// A field the dump shows but no scene may set (the game's code fills it).
-    template <class V> TypeBuilder& ReadOnly(std::string name, V T::*member) {
+    template <class V, class B>
+        requires std::is_base_of_v<B, T>
+    TypeBuilder& ReadOnly(std::string name, V B::*member) {
         const std::string fieldName = name;
         info.AddField({std::move(name),
                        [member](const Behaviour& b) { return FieldCodec<V>::Get(static_cast<const T&>(b).*member); },
