@@ -1,0 +1,234 @@
+// Plays the built site (build/web, or JUGGLE_WEB_ROOT) in headless Chromium on a phone's screen, with
+// real touches: the start menu, a rewarded ad for coins, the back gesture, a game played to its end, a
+// reload that keeps the best score and the coins, and a reload with the network cut.
+//
+//   node --test tests/web/site.test.mjs
+
+import { describe, it, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { serve } from './server.mjs';
+import { PHONE, launchChromium, waitFor } from './browser.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = process.env.JUGGLE_WEB_ROOT || path.resolve(here, '../../build/web');
+
+describe('the browser build on a phone', { concurrency: false }, () => {
+  let site;
+  let chromium;
+  let page;
+  const problems = []; // console errors, uncaught exceptions and failed requests, in order
+
+  const dump = () => page.evaluate(() => juggle.dump());
+  const active = (state, name) => state.objects.filter((o) => o.name === name && o.active);
+  const coins = (state) => state.wallet.balances.coins ?? 0;
+  const best = (state) => state.statics['GameControl.highScore'];
+
+  async function waitForDump(test, what, timeoutMs = 20_000) {
+    let last;
+    try {
+      return await waitFor(async () => {
+        last = await dump();
+        return (await test(last)) && last;
+      }, { timeoutMs, what });
+    } catch (error) {
+      error.message += ` (last scene "${last?.scene.name}", score ${last?.score})`;
+      throw error;
+    }
+  }
+
+  async function waitForScene(name, timeoutMs) {
+    return waitForDump((state) => state.scene.name === name, `the scene "${name}"`, timeoutMs);
+  }
+
+  /** A touch at a world point, where the game draws it now. */
+  async function tapWorld([x, y]) {
+    const point = await page.evaluate((wx, wy) => juggle.worldToClient(wx, wy), x, y);
+    await page.touchscreen.tap(point.x, point.y);
+  }
+
+  async function tapObject(name) {
+    const [object] = active(await dump(), name);
+    assert.ok(object, `an active "${name}" to tap`);
+    await tapWorld(object.position);
+  }
+
+  /** Navigates or reloads, then waits for the first frame. */
+  async function start(load) {
+    await load();
+    const loaded = await page.evaluate(() => typeof window.juggle === 'object');
+    assert.ok(loaded, `the page did not load: "${await page.title()}"`);
+    await page.evaluate(() => juggle.ready);
+    return dump();
+  }
+
+  before(async () => {
+    site = await serve(root);
+    chromium = await launchChromium();
+    page = await chromium.browser.newPage();
+    await page.setViewport(PHONE);
+    page.on('console', (message) => {
+      if (message.type() === 'error') problems.push(`console: ${message.text()}`);
+    });
+    page.on('pageerror', (error) => problems.push(`uncaught: ${error.message}`));
+    page.on('requestfailed', (request) => {
+      problems.push(`request failed: ${request.url()} ${request.failure()?.errorText}`);
+    });
+  });
+
+  after(async () => {
+    await chromium?.close();
+    await site?.close();
+  });
+
+  it('opens on the start menu, drawn crisp over the whole phone screen', async () => {
+    const state = await start(() => page.goto(site.url, { waitUntil: 'load' }));
+    assert.equal(state.scene.name, 'Start Menu');
+    assert.ok(active(state, 'Play Button').length === 1, 'the Play button is there');
+
+    // The loading cover has faded, so the picture below is the game's.
+    await waitFor(() => page.$eval('#loading', (e) => getComputedStyle(e).opacity === '0'),
+      { what: 'the loading cover to fade' });
+    const png = await page.screenshot({ encoding: 'base64' });
+    const colours = await page.evaluate(async (base64) => {
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+      const context = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+      context.drawImage(bitmap, 0, 0);
+      const { data } = context.getImageData(0, 0, bitmap.width, bitmap.height);
+      const seen = new Set();
+      for (let i = 0; i < data.length; i += 4) seen.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+      return seen.size;
+    }, png);
+    assert.ok(colours > 1000, `the start menu is drawn (${colours} colours on screen)`);
+
+    const layout = await page.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      const rect = canvas.getBoundingClientRect();
+      return {
+        rect: [rect.left, rect.top, rect.width, rect.height],
+        backing: [canvas.width, canvas.height],
+        scroll: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
+        touchAction: getComputedStyle(document.body).touchAction,
+        userSelect: getComputedStyle(document.body).userSelect,
+      };
+    });
+    assert.deepEqual(layout.rect, [0, 0, PHONE.width, PHONE.height], 'the canvas covers the screen');
+    assert.deepEqual(layout.backing, [PHONE.width * PHONE.deviceScaleFactor, PHONE.height * PHONE.deviceScaleFactor],
+      'one canvas pixel to each device pixel');
+    assert.deepEqual(layout.scroll, [PHONE.width, PHONE.height], 'nothing to scroll');
+    assert.equal(layout.touchAction, 'none');
+    assert.equal(layout.userSelect, 'none');
+  });
+
+  it('follows the phone turning to landscape and back', async () => {
+    for (const [width, height] of [[PHONE.height, PHONE.width], [PHONE.width, PHONE.height]]) {
+      await page.setViewport({ ...PHONE, width, height, isLandscape: width > height });
+      const expected = [width * PHONE.deviceScaleFactor, height * PHONE.deviceScaleFactor];
+      await waitFor(() => page.evaluate((w, h) => {
+        const canvas = document.getElementById('canvas');
+        return canvas.width === w && canvas.height === h;
+      }, ...expected), { what: `a canvas of ${expected.join(' x ')}` });
+      // The portrait view is letterboxed: its centre stays the middle of the screen.
+      const centre = await page.evaluate(() => juggle.worldToClient(0, 0));
+      assert.ok(Math.abs(centre.x - width / 2) < 1 && Math.abs(centre.y - height / 2) < 1,
+        `the view is centred at ${width} x ${height}`);
+    }
+  });
+
+  it('offers an installable app: the manifest reads without errors', async () => {
+    const session = await page.createCDPSession();
+    const manifest = await session.send('Page.getAppManifest');
+    assert.deepEqual(manifest.errors, []);
+    const data = JSON.parse(manifest.data);
+    assert.equal(data.name, 'Juggle');
+    assert.equal(data.display, 'standalone');
+    assert.deepEqual(data.icons.map((icon) => icon.sizes).sort(), ['192x192', '512x512', '512x512', 'any']);
+    for (const icon of data.icons) {
+      const response = await page.evaluate(async (src) => {
+        const r = await fetch(src);
+        return [r.status, r.headers.get('content-type')];
+      }, icon.src);
+      assert.deepEqual(response, [200, icon.type], icon.src);
+    }
+    await session.detach();
+  });
+
+  it('pays coins for a watched rewarded ad', async () => {
+    await waitForDump((s) => active(s, 'Rewarded Ad')[0]?.sprite === 'ad_ready', 'an ad to be ready');
+    await tapObject('Rewarded Ad');
+    await waitForDump((s) => active(s, 'Ad Close').length === 1, 'the ad to show');
+    // The close button pays only once the video has run; until then a tap does nothing.
+    const paid = await waitForDump(async (s) => {
+      if (coins(s) > 0) return true;
+      await tapObject('Ad Close').catch(() => {});
+      return false;
+    }, 'the reward', 20_000);
+    assert.ok(coins(paid) > 0);
+  });
+
+  it('reaches Level 1 from a tap on Play, and the back gesture brings the start menu again', async () => {
+    await waitForScene('Start Menu');
+    await tapObject('Play Button');
+    await waitForScene('Level 1');
+
+    await page.evaluate(() => history.back());
+    await waitForScene('Start Menu');
+    assert.equal(await page.evaluate(() => history.state?.juggle), true, 'the back gesture is armed again');
+  });
+
+  it('scores taps on balls, and a game left alone ends on Game Over with its best score', async () => {
+    await tapObject('Play Button');
+    await waitForScene('Level 1');
+    const viewHeight = PHONE.height;
+    const played = await waitForDump(async (state) => {
+      if (state.score >= 3) return true;
+      // The lowest ball on screen, a few frames ahead of the dump.
+      const balls = [];
+      for (const ball of active(state, 'Ball')) {
+        const [x, y] = ball.position;
+        const [vx, vy] = ball.velocity ?? [0, 0];
+        const ahead = [x + vx * 0.05, y + vy * 0.05];
+        const point = await page.evaluate((wx, wy) => juggle.worldToClient(wx, wy), ...ahead);
+        if (point.y > 40 && point.y < viewHeight - 40) balls.push({ ahead, y: point.y });
+      }
+      balls.sort((a, b) => b.y - a.y);
+      if (balls.length) await tapWorld(balls[0].ahead);
+      return false;
+    }, 'three scored taps', 30_000);
+    assert.ok(played.score >= 3);
+
+    const over = await waitForScene('Game Over', 60_000);
+    assert.ok(best(over) >= played.score, `best ${best(over)} after a game of ${played.score} or more`);
+  });
+
+  it('keeps the best score and the coins across a reload', async () => {
+    const earlier = await dump();
+    const reloaded = await start(() => page.reload({ waitUntil: 'load' }));
+    assert.equal(reloaded.scene.name, 'Start Menu');
+    assert.ok(best(reloaded) > 0);
+    assert.equal(best(reloaded), best(earlier));
+    assert.equal(coins(reloaded), coins(earlier));
+  });
+
+  it('starts again with the network cut, from its offline copy', async () => {
+    const earlier = await dump();
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller) {
+        await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
+      }
+    });
+    await site.close();
+    site = null;
+    const offline = await start(() => page.reload({ waitUntil: 'load' }));
+    assert.equal(offline.scene.name, 'Start Menu');
+    assert.equal(best(offline), best(earlier));
+    assert.equal(coins(offline), coins(earlier));
+  });
+
+  it('ran the whole way with no console error, uncaught exception or failed request', () => {
+    assert.deepEqual(problems, []);
+  });
+});
