@@ -2,7 +2,7 @@
 # Sets up, builds and runs every test: the normal build, the sanitizer build, and a short fuzz run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh --tests
 jobs=$(nproc)
 
 echo "== build and test (RelWithDebInfo)"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/lib/DataLocation.hpp"
 #include "app/lib/HeadlessRunner.hpp"
 #include "app/lib/Options.hpp"
 #include "app/lib/SaveTools.hpp"
@@ -39,12 +40,19 @@ int Main(int argc, char** argv) {
         if (options.command[0] == "save-show") return RunSaveShow(options.command[1], std::cout, std::cerr);
         return RunSaveWrite(options.command[1], std::cin, std::cerr);
     }
-    if (!options.headless) {
+    if (!GameData().found) {
+        std::cerr << "juggle: " << DataNotFoundMessage(GameData()) << '\n';
+        return 1;
+    }
+    if (!options.headless && !options.demo) {
         try {
             return RunWindow(options, std::cout, std::cerr);
         } catch (const engine::NoDisplayError& e) {
-            std::cout << "juggle: no display (" << e.what() << "); playing the headless autoplay demo instead\n";
+            std::cerr << "juggle: no display (" << e.what() << "); juggle --demo plays the headless demo\n";
+            return 1;
         }
+    }
+    if (options.demo) {
         options.headless = true;
         options.autoplay = true;
         if (!options.screenshotDir) options.screenshotDir = "juggle-screenshots";

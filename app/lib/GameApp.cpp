@@ -1,5 +1,7 @@
 #include "app/lib/GameApp.hpp"
 
+#include "app/lib/DataLocation.hpp"
+
 #include <filesystem>
 
 #include "engine/audio/synth/ClipCache.hpp"
@@ -8,10 +10,6 @@
 #include "game/devtools/DeveloperPanel.hpp"
 #include "services/mobileads/AdNetwork.hpp"
 #include "services/wallet/Wallet.hpp"
-
-#ifndef JUGGLE_SOURCE_DIR
-#define JUGGLE_SOURCE_DIR "."
-#endif
 
 namespace app {
 
@@ -24,15 +22,8 @@ engine::Registry& GameRegistry() {
     return *registry;
 }
 
-namespace {
-std::string FromEnvOr(const char* name, const std::string& fallback) {
-    const char* v = std::getenv(name);
-    return v && *v ? std::string(v) : fallback;
-}
-} // namespace
-
-std::string DefaultScenesDir() { return FromEnvOr("JUGGLE_SCENES", std::string(JUGGLE_SOURCE_DIR) + "/scenes"); }
-std::string DefaultAssetsDir() { return FromEnvOr("JUGGLE_ASSETS", std::string(JUGGLE_SOURCE_DIR) + "/assets"); }
+std::string DefaultScenesDir() { return GameData().scenes; }
+std::string DefaultAssetsDir() { return GameData().assets; }
 
 GameApp::GameApp(engine::Platform& platform, engine::AudioMixer& mixer, engine::Log& log, const GameAppConfig& config)
     : registry(GameRegistry()), config(config) {

@@ -27,7 +27,7 @@ struct GameAppConfig {
 /// Every behaviour type of the game; made once per process, so its start values are the program's.
 engine::Registry& GameRegistry();
 
-/// Where the game's data lives when it is not told: scenes and assets next to the sources.
+/// Where the game's data lives (see DataLocation.hpp).
 std::string DefaultScenesDir();
 std::string DefaultAssetsDir();
 

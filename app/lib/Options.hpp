@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -14,6 +15,11 @@ struct Options {
     bool version = false;
     bool autoplay = false;
     bool developer = false;
+    /// Without a window: the headless autoplay demo, writing a picture of each scene it passes.
+    bool demo = false;
+    bool fullscreen = false;
+    /// --window WxH: the window's first size in screen coordinates (else it fits the display).
+    std::optional<std::pair<int, int>> windowSize;
     std::optional<std::string> script;
     std::optional<long long> frames;
     std::optional<double> seconds;
@@ -31,7 +37,7 @@ struct Options {
     std::vector<std::string> command;
 };
 
-/// Parses argv; throws std::invalid_argument with a one-line message naming the bad option.
+/// Parses argv (an option's value may follow it or be joined to it: `--seed=3`); throws std::invalid_argument with a one-line message naming the bad option.
 Options ParseOptions(const std::vector<std::string>& args);
 
 /// The text of `juggle --help`.

@@ -1,11 +1,12 @@
 // Pictures of all five scenes, drawn offscreen as a player would see them once the menus have slid in,
 // written next to the test program (screenshots/) to be looked at; every sprite a scene names must exist.
-// Also the first README command without a display: one line saying so, then the demo with its pictures.
+// Also the game without a display: one line saying so, and the demo with its pictures.
 
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <sys/wait.h>
@@ -127,22 +128,22 @@ TEST(ScreenshotCommand, WritesWhatThePlayerSeesAndABadPathStopsTheScriptWithItsL
     fs::remove_all(dir);
 }
 
-TEST(NoDisplay, TheGameSaysSoInOneLineAndPlaysTheDemoWithAPictureOfEachScene) {
+TEST(NoDisplay, TheGameSaysSoInOneLineAndTheDemoWritesAPictureOfEachScene) {
     const fs::path dir = fs::temp_directory_path() / ("juggle-no-display-shots-" + std::to_string(getpid()));
     const fs::path data = fs::temp_directory_path() / ("juggle-no-display-data-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::remove_all(data);
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(JUGGLE_BINARY) +
+                                  " --data-dir " + data.string();
     int code = -1;
-    const std::string out = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(JUGGLE_BINARY) +
-                                    " --seconds 3 --data-dir " + data.string() + " --screenshot-dir " + dir.string() +
-                                    " 2>&1",
-                                code);
+    const std::string refused = RunCommand(noDisplay + " 2>&1", code);
+    EXPECT_EQ(code, 1) << refused;
+    EXPECT_EQ(std::count(refused.begin(), refused.end(), '\n'), 1) << refused;
+    EXPECT_NE(refused.find("no display"), std::string::npos) << refused;
+    EXPECT_NE(refused.find("--demo"), std::string::npos) << refused;
+
+    const std::string out = RunCommand(noDisplay + " --demo --seconds 3 --screenshot-dir " + dir.string() + " 2>&1", code);
     EXPECT_EQ(code, 0) << out;
-    std::istringstream lines(out);
-    std::string first;
-    std::getline(lines, first);
-    EXPECT_NE(first.find("no display"), std::string::npos) << out;
-    EXPECT_NE(first.find("headless"), std::string::npos) << out;
     const fs::path shot = dir / "01-start-menu.png";
     EXPECT_TRUE(fs::exists(shot)) << out;
     EXPECT_NE(out.find(shot.string()), std::string::npos) << "the demo tells where it wrote the picture:\n" << out;

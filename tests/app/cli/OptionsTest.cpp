@@ -1,0 +1,60 @@
+// The command line parsed: a value joined with '=' means the same as one that follows, and a bad value
+// names its option.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/lib/Options.hpp"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(Options, AJoinedValueMeansTheSameAsAFollowingOne) {
+    const struct {
+        Args separate, joined;
+    } cases[] = {
+        {{"--seed", "42", "--data-dir", "/tmp/a b"}, {"--seed=42", "--data-dir=/tmp/a b"}},
+        {{"--window", "360x640", "--fullscreen"}, {"--window=360x640", "--fullscreen"}},
+        {{"--script", "x=y.script"}, {"--script=x=y.script"}},
+    };
+    for (const auto& c : cases) {
+        const app::Options a = app::ParseOptions(c.separate), b = app::ParseOptions(c.joined);
+        EXPECT_EQ(a.seed, b.seed);
+        EXPECT_EQ(a.dataDir, b.dataDir);
+        EXPECT_EQ(a.windowSize, b.windowSize);
+        EXPECT_EQ(a.fullscreen, b.fullscreen);
+        EXPECT_EQ(a.script, b.script);
+    }
+    const app::Options o = app::ParseOptions({"--window=360x640", "--script=x=y.script", "--demo"});
+    EXPECT_EQ(o.windowSize, std::make_pair(360, 640));
+    EXPECT_EQ(o.script, "x=y.script");
+    EXPECT_TRUE(o.demo);
+}
+
+TEST(Options, ABadValueNamesItsOption) {
+    const struct {
+        Args args;
+        std::string named;
+    } cases[] = {
+        {{"--headless=yes"}, "--headless"},
+        {{"--window", "540"}, "--window"},
+        {{"--window=10x10"}, "--window"},
+        {{"--window", "540x960x3"}, "--window"},
+        {{"--window="}, "--window"},
+        {{"--seed="}, "--seed"},
+        {{"--bogus=1"}, "--bogus"},
+    };
+    for (const auto& c : cases) {
+        try {
+            app::ParseOptions(c.args);
+            ADD_FAILURE() << c.args[0] << " was taken";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+        }
+    }
+}
+
+} // namespace
