@@ -10,6 +10,9 @@ cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$jobs"
 
+echo "== the Debian package, from the default build, checked as a distribution would"
+scripts/package.sh
+
 echo "== build and test (address and undefined-behaviour sanitizers)"
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs"

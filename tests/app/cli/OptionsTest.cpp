@@ -2,6 +2,10 @@
 // names its option.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -55,6 +59,25 @@ TEST(Options, ABadValueNamesItsOption) {
             EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
         }
     }
+}
+
+// Every long option and environment variable of --help, and only those, in the manual page.
+TEST(Options, TheManualPageNamesWhatHelpNames) {
+    std::ifstream in(std::string(JUGGLE_SOURCE_DIR) + "/dist/juggle.6.in");
+    ASSERT_TRUE(in) << "no dist/juggle.6.in";
+    std::stringstream page;
+    page << in.rdbuf();
+    std::string manual = page.str();
+    manual = std::regex_replace(manual, std::regex(R"(\\-)"), "-");
+    manual = std::regex_replace(manual, std::regex("@[A-Z_0-9]+@"), "");  // filled in by the build
+    const auto names = [](const std::string& text) {
+        std::set<std::string> found;
+        const std::regex name(R"((--[a-z][a-z-]*|\b(?:JUGGLE|SDL)_[A-Z_]+))");
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), name); it != std::sregex_iterator(); ++it)
+            found.insert(it->str());
+        return found;
+    };
+    EXPECT_EQ(names(app::UsageText()), names(manual));
 }
 
 } // namespace
