@@ -18,6 +18,7 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/headless/HeadlessPlatform.hpp"
+#include "engine/scene/JsonReader.hpp"
 #include "engine/scene/Registry.hpp"
 #include "engine/scene/SceneError.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -190,8 +191,8 @@ struct Run {
             if (!field) return "no class-level field '" + c.text + "'";
             engine::Json value;
             try {
-                value = engine::Json::parse(c.value);
-            } catch (const engine::Json::exception&) {  // also a number too large for a double
+                value = engine::ParseBoundedJson<engine::Json>(c.value);
+            } catch (const std::exception&) {  // also a number too large for a double, or nested too deep
                 value = c.value;  // a bare word is a text
             }
             try {
@@ -294,22 +295,28 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
                 if (!run.Frame()) break;
         }
 
-        if (options.dump) {
-            std::string error;
-            if (!WriteStateDump(MakeStateDump(app.Engine(), app.Wallet(), run.Extras()), *options.dump, error)) {
-                err << "juggle: " << error << '\n';
-                code = code ? code : 1;
+        // Nothing the dump or the picture runs into may cost the exit save below.
+        try {
+            if (options.dump) {
+                std::string error;
+                if (!WriteStateDump(MakeStateDump(app.Engine(), app.Wallet(), run.Extras()), *options.dump, error)) {
+                    err << "juggle: " << error << '\n';
+                    code = code ? code : 1;
+                }
             }
-        }
-        if (options.screenshot) {
-            std::string error;
-            if (!screenshot) {
-                err << "juggle: screenshots need the renderer, which this build lacks\n";
-                code = code ? code : 1;
-            } else if (!screenshot(app, *options.screenshot, error)) {
-                err << "juggle: " << error << '\n';
-                code = code ? code : 1;
+            if (options.screenshot) {
+                std::string error;
+                if (!screenshot) {
+                    err << "juggle: screenshots need the renderer, which this build lacks\n";
+                    code = code ? code : 1;
+                } else if (!screenshot(app, *options.screenshot, error)) {
+                    err << "juggle: " << error << '\n';
+                    code = code ? code : 1;
+                }
             }
+        } catch (const std::exception& e) {
+            err << "juggle: " << e.what() << '\n';
+            code = code ? code : 1;
         }
         app.Shutdown();
         out.flush();
@@ -317,7 +324,13 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
         err << "juggle: " << e.what() << '\n';
         return 1;
     }
-    if (logFile.is_open()) logFile.flush();
+    if (logFile.is_open()) {
+        logFile.flush();
+        if (!logFile) {
+            err << "juggle: cannot write log " << *options.log << " (disk full?)\n";
+            code = code ? code : 1;
+        }
+    }
     return code;
 }
 

@@ -1,5 +1,6 @@
 #include "app/lib/SaveTools.hpp"
 
+#include "engine/scene/JsonReader.hpp"
 #include "game/state/PlayerDataCodec.hpp"
 #include "game/state/PlayerDataFile.hpp"
 #include "game/state/PlayerDataMember.hpp"
@@ -57,8 +58,13 @@ std::string ParseJson(std::istream& in, PlayerData& data) {
     // one of the two values would be dropped without a word.
     std::vector<std::set<std::string>> seenKeys;
     std::string repeated;
-    const auto watch = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+    const auto watch = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
         using Event = nlohmann::json::parse_event_t;
+        // A save is one flat object: deep nesting is refused before anything walks it.
+        if ((event == Event::object_start || event == Event::array_start) && depth >= engine::JsonLimits{}.maxDepth) {
+            throw engine::JsonLimitError("nested more than " + std::to_string(engine::JsonLimits{}.maxDepth) +
+                                         " levels deep");
+        }
         if (event == Event::object_start) seenKeys.emplace_back();
         if (event == Event::object_end && !seenKeys.empty()) seenKeys.pop_back();
         if (event == Event::key && !seenKeys.empty() && repeated.empty() &&
@@ -71,6 +77,8 @@ std::string ParseJson(std::istream& in, PlayerData& data) {
     nlohmann::json json;
     try {
         json = nlohmann::json::parse(in, watch);
+    } catch (const engine::JsonLimitError& error) {
+        return "bad JSON: " + std::string(error.what());
     } catch (const nlohmann::json::exception& error) {
         std::string what = error.what();
         // The library's own error number means nothing to whoever is editing a save.

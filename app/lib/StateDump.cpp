@@ -76,12 +76,20 @@ Json MakeStateDump(engine::Engine& engine, const services::Wallet& wallet, const
 }
 
 bool WriteStateDump(const Json& dump, const std::string& path, std::string& error) {
+    std::string text;
+    try {
+        // Texts come from files and the wallet as they are; bytes that are not UTF-8 become U+FFFD.
+        text = dump.dump(2, ' ', false, Json::error_handler_t::replace);
+    } catch (const std::exception& e) {
+        error = "cannot write " + path + " (" + e.what() + ")";
+        return false;
+    }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) {
         error = "cannot write " + path;
         return false;
     }
-    out << dump.dump(2) << '\n';
+    out << text << '\n';
     out.flush();
     if (!out) {
         error = "cannot write " + path + " (disk full?)";

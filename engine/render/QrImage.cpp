@@ -19,6 +19,10 @@ RgbaImage MakeQrImage(std::string_view text, int modulePixels, int quietModules)
     if (quietModules < 0 || quietModules > 16)
         throw std::invalid_argument("QR code: quiet zone " + std::to_string(quietModules) + " is not in 0..16");
 
+    // Checked before encoding: the encoder would first spend memory in proportion to any length.
+    if (text.size() > kQrMaxBytes)
+        throw std::invalid_argument("QR code: the text is too long (" + std::to_string(text.size()) + " bytes, at most " +
+                                    std::to_string(kQrMaxBytes) + ")");
     const std::string terminated(text);
     errno = 0;
     const std::unique_ptr<QRcode, decltype(&QRcode_free)> code(

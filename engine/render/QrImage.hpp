@@ -4,9 +4,13 @@
 
 #include "engine/render/RgbaImage.hpp"
 
+#include <cstddef>
 #include <string_view>
 
 namespace engine {
+
+/// The most bytes one code holds: version 40 at level M in 8-bit mode.
+constexpr std::size_t kQrMaxBytes = 2331;
 
 /// Encodes `text` (8-bit, error correction level M) as black modules on white, each module
 /// `modulePixels` square, inside a white quiet zone `quietModules` wide on every side.

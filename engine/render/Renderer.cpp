@@ -10,10 +10,16 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
+
+#include <unistd.h>
 
 namespace engine {
 
@@ -249,6 +255,30 @@ RgbaImage Renderer::ReadPixels() {
     return image;
 }
 
+namespace {
+/// Copies the file `from` into the existing `to`; "" when every byte was written, else the reason.
+std::string CopyInto(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::FILE* in = std::fopen(from.c_str(), "rb");
+    if (!in) return std::strerror(errno);
+    std::FILE* out = std::fopen(to.c_str(), "wb");
+    if (!out) {
+        const std::string reason = std::strerror(errno);
+        std::fclose(in);
+        return reason;
+    }
+    std::string reason;
+    char chunk[16384];
+    for (std::size_t got; reason.empty() && (got = std::fread(chunk, 1, sizeof chunk, in)) > 0;) {
+        if (std::fwrite(chunk, 1, got, out) != got) reason = std::strerror(errno);
+    }
+    if (reason.empty() && std::ferror(in)) reason = "cannot read the picture back";
+    if (std::fflush(out) != 0 && reason.empty()) reason = std::strerror(errno);
+    if (std::fclose(out) != 0 && reason.empty()) reason = std::strerror(errno);
+    std::fclose(in);
+    return reason;
+}
+} // namespace
+
 bool Renderer::SavePng(const std::filesystem::path& path) {
     RgbaImage image = ReadPixels();
     if (image.Empty()) return false;
@@ -258,14 +288,30 @@ bool Renderer::SavePng(const std::filesystem::path& path) {
         impl->log.Always("Renderer: cannot save " + path.string() + ": " + SDL_GetError());
         return false;
     }
+    std::error_code error;
+    // A picture is written beside its file and renamed over it, so no half-written picture is ever
+    // seen. Where the path is not a plain file (a device, a pipe) the picture is made in the
+    // temporary folder and copied in, and every write of the copy is checked.
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    const bool plain = !std::filesystem::exists(status) || std::filesystem::is_regular_file(status);
     std::filesystem::path temporary = path;
+    if (!plain) {
+        temporary = std::filesystem::temp_directory_path(error) /
+                    ("juggle-picture-" + std::to_string(::getpid()));
+    }
     temporary += ".tmp";
     const bool written = IMG_SavePNG(surface, temporary.c_str()) == 0;
     SDL_FreeSurface(surface);
-    std::error_code error;
     if (!written) {
         impl->log.Always("Renderer: cannot save " + path.string() + ": " + IMG_GetError());
         std::filesystem::remove(temporary, error);
+        return false;
+    }
+    if (!plain) {
+        const std::string failure = CopyInto(temporary, path);
+        std::filesystem::remove(temporary, error);
+        if (failure.empty()) return true;
+        impl->log.Always("Renderer: cannot save " + path.string() + ": " + failure);
         return false;
     }
     std::filesystem::rename(temporary, path, error);

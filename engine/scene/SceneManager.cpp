@@ -8,6 +8,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/headless/HeadlessPlatform.hpp"
+#include "engine/scene/JsonReader.hpp"
 #include "engine/scene/Registry.hpp"
 #include "engine/scene/SceneBuilder.hpp"
 #include "engine/scene/SceneError.hpp"
@@ -15,13 +16,22 @@
 namespace engine {
 
 namespace {
+// A scene is a few kilobytes; a file far beyond that is no scene of ours.
+constexpr std::size_t maxSceneFileSize = 1 << 20;
+
 Json ReadJsonFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SceneError(path + ": cannot be opened");
+    std::string text;
     try {
-        return Json::parse(in, nullptr, true, /*ignore_comments=*/true);
+        text = ReadBoundedFile(path, maxSceneFileSize);
+    } catch (const std::exception& e) {  // missing, a folder, unreadable, too large
+        throw SceneError(path + ": " + e.what());
+    }
+    try {
+        return ParseBoundedJson<Json>(text, /*comments=*/true);
     } catch (const Json::exception& e) {  // parse errors, and numbers too large for a double
         throw SceneError(path + ": not valid JSON (" + e.what() + ")");
+    } catch (const JsonLimitError& e) {
+        throw SceneError(path + ": " + e.what());
     }
 }
 } // namespace

@@ -122,8 +122,13 @@ void AdForCoinsReward::HandleRewardedAdClosed(RewardedAd&, const EventArgs&) {
 
 void AdForCoinsReward::HandleUserEarnedReward(RewardedAd&, const Reward& reward) {
     log().Write("HandleRewardedAdRewarded event received for " + AmountText(reward.amount) + " " + reward.type);
-    const std::int32_t coins = RewardCoins(reward.amount);
+    std::int32_t coins = RewardCoins(reward.amount);
     log().Write("User should have received " + std::to_string(coins) + " of " + reward.type);
+    // A misconfigured ad unit must never take coins away for watching an ad.
+    if (coins < 0) {
+        log().Write("A reward below zero credits nothing: 0 of " + reward.type + " credited");
+        coins = 0;
+    }
     // The reward's type is the wallet's currency key as it comes; the ad unit is set up to pay "coins".
     if (auto* wallet = engine().Service<services::Wallet>()) wallet->IncreaseBalance(reward.type, coins);
 }

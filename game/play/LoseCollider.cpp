@@ -15,6 +15,8 @@ void LoseCollider::OnTriggerEnter(engine::SceneObject&) {
     PowerupHandler::PowerupWillSpawn = true;
     BallBehavior3D::spawnBalls = true;
     log().Write("Lose Collider triggered");
+    // A finished game is kept at once, not only when the application ends.
+    if (GameControl* control = GameControl::control.Get()) control->SaveWhenGameEnds();
     GameControl::previousSceneName = engine().Scenes().ActiveSceneName();
     engine().Scenes().LoadScene("Game Over");
 }

@@ -38,7 +38,24 @@ void GameControl::OnCreate() {
     }
 }
 
+namespace {
+// Set while the game-end save runs: it goes to disk on the save worker, not on the frame.
+bool saveInBackground = false;
+} // namespace
+
+PlayerDataSlot& GameControl::SaveSlot() {
+    static PlayerDataSlot slot;  // one save file per run; its worker ends with the process
+    return slot;
+}
+
+void GameControl::SaveWhenGameEnds() {
+    saveInBackground = true;
+    Save();
+    saveInBackground = false;
+}
+
 void GameControl::OnUpdate() {
+    SaveSlot().Poll(log());
     // The device's back key arrives as Escape. Quitting disables every object, which saves.
     if (engine().input.GetKeyDown(engine::kKeyEscape)) engine().platform.Quit();
 }
@@ -61,11 +78,15 @@ void GameControl::Save() {
     data.statsCoinCounter = statsCoinCounter;
     data.adCountTracker = adCountTracker;
     data.GameCountTracker = GameCountTracker;
-    PlayerDataFile::Write(SavePath(), data, log());
+    if (saveInBackground) {
+        SaveSlot().SaveInBackground(SavePath(), data, log());
+    } else {
+        SaveSlot().Save(SavePath(), data, log());
+    }
 }
 
 void GameControl::Load() {
-    const std::optional<PlayerData> loaded = PlayerDataFile::Read(SavePath(), log());
+    const std::optional<PlayerData> loaded = SaveSlot().Load(SavePath(), log());
     if (!loaded) return;  // no file, or a bad one (already logged): nothing changes
     const PlayerData& data = *loaded;
     starLevel = data.starLevel;

@@ -15,6 +15,8 @@ class Registry;
 
 namespace game {
 
+class PlayerDataSlot;
+
 class GameControl : public engine::Behaviour {
 public:
     static engine::BehaviourRef<GameControl> control;
@@ -47,6 +49,11 @@ public:
     void Save();
     /// Reads the save file into the class-level state; all fields change or none.
     void Load();
+    /// Save, when a game has just ended: written on the save worker, so the frame does not wait for
+    /// the disk; a failure is logged on a later frame.
+    void SaveWhenGameEnds();
+    /// The run's save file (remembers a failed load, runs the background saves).
+    static PlayerDataSlot& SaveSlot();
 
     /// The save file's path: the data folder and "/playerInfo.dat".
     std::string SavePath() const;

@@ -1,16 +1,16 @@
 #include "game/state/GameSettings.hpp"
 
 #include <cmath>
-#include <fstream>
+#include <filesystem>
 #include <stdexcept>
 
 #include "engine/core/Log.hpp"
-#include "engine/scene/Json.hpp"
+#include "engine/scene/JsonReader.hpp"
 
 namespace game {
 
 namespace {
-using engine::Json;
+using Json = nlohmann::json;
 
 void Read(const Json& j, const char* key, std::string& out) {
     if (!j.contains(key)) return;
@@ -34,10 +34,11 @@ void Read(const Json& j, const char* key, double& out, bool allowAnyNumber = fal
 
 GameSettings GameSettings::Load(const std::string& path, engine::Log& log) {
     GameSettings s;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return s;
+    std::error_code missing;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, missing))) return s;
     try {
-        const Json j = Json::parse(in, nullptr, true, true);
+        // Keys sorted, not in file order: a lookup is a search of a tree, never of the whole file.
+        const Json j = engine::ParseBoundedJson<Json>(engine::ReadBoundedFile(path, maxFileSize), true);
         if (!j.is_object()) throw std::runtime_error("expected a JSON object");
         GameSettings read;
         Read(j, "shareLink", read.shareLink);
@@ -58,6 +59,12 @@ GameSettings GameSettings::Load(const std::string& path, engine::Log& log) {
             if (it.key() != "shareLink" && it.key() != "applicationId" && it.key() != "developerTools" &&
                 it.key() != "ads")
                 log.Write("Settings " + path + ": unknown key '" + it.key() + "' ignored");
+        if (read.shareLink.size() > maxShareLinkBytes) {
+            log.Write("Settings " + path + ": 'shareLink' is " + std::to_string(read.shareLink.size()) +
+                      " bytes, more than a QR code holds (" + std::to_string(maxShareLinkBytes) +
+                      "); using the default link");
+            read.shareLink = GameSettings{}.shareLink;
+        }
         s = read;
     } catch (const std::exception& e) {
         log.Write("Settings " + path + " could not be read (" + e.what() + "); using the defaults");

@@ -2,6 +2,7 @@
 // The game's settings file (settings.json in the data folder, or --settings FILE): links, identifiers,
 // the simulated ad network, developer switches. Missing keys keep their defaults.
 
+#include <cstddef>
 #include <string>
 
 namespace engine {
@@ -25,6 +26,11 @@ struct GameSettings {
     std::string applicationId = "com.juggle.game";
     AdSettings ads;
     bool developerTools = false;    ///< shows the developer panel (also --dev)
+
+    /// A settings file is a few hundred bytes; a larger one is refused with a log line.
+    static constexpr std::size_t maxFileSize = 64 * 1024;
+    /// The most bytes a QR code holds (version 40, level M, 8-bit); a longer link gives the default.
+    static constexpr std::size_t maxShareLinkBytes = 2331;
 
     /// Reads a settings file. A missing file gives the defaults silently; a broken one gives the defaults
     /// and one clear log line. Unknown keys are named in the log and ignored.

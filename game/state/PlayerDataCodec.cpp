@@ -297,6 +297,11 @@ PlayerDataCodec::Decoded PlayerDataCodec::Decode(std::span<const std::uint8_t> b
         !in.Text(library, "library name")) {
         return Failed(in);
     }
+    // The class is resolved within the library the file names; only ours holds our PlayerData.
+    if (library != libraryName) {
+        in.Fail("library is " + Quote(library) + ", expected " + Quote(libraryName, libraryName.size()));
+        return Failed(in);
+    }
 
     std::int32_t objectId = 0;
     std::string_view name;

@@ -29,8 +29,8 @@ public:
         std::string error;
     };
 
-    /// The library our files name as the class's home. Decode reads but does not compare it, so a
-    /// file written by a .NET program with another assembly name loads the same.
+    /// The library our files name as the class's home. A file naming any other library holds some
+    /// other program's class of that name and is refused as a whole.
     static constexpr std::string_view libraryName =
         "Juggle, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
     static constexpr std::string_view className = "PlayerData";

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <exception>
+#include <mutex>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -23,6 +24,18 @@ std::string QuotePath(const std::string& path) { return PlayerDataCodec::Quote(p
 
 std::string ReadFailure(const std::string& path, const std::string& reason) {
     return "PlayerData: cannot read " + QuotePath(path) + ": " + reason;
+}
+
+std::string SaveFailure(const std::string& path, const std::string& reason) {
+    return "PlayerData: cannot save " + QuotePath(path) + ": " + reason;
+}
+
+/// A log that cannot take the line (out of memory) must not turn a reported failure into a throw.
+void WriteLine(engine::Log& log, const std::string& line) {
+    try {
+        log.Write(line);
+    } catch (const std::exception&) {
+    }
 }
 
 /// Removes the temporaries that saves of `name` left behind when their process was killed mid-write.
@@ -48,9 +61,11 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::stri
     }
 }
 
-/// The whole file, or the reason it cannot be had; `missing` tells an absent file from a failure.
-std::string ReadWhole(const std::string& path, std::vector<std::uint8_t>& bytes, bool& missing) {
+/// The whole file, or the reason it cannot be had; `missing` tells an absent file from a failure,
+/// `damaged` a file whose size alone shows it is no save from one that could not be read.
+std::string ReadWhole(const std::string& path, std::vector<std::uint8_t>& bytes, bool& missing, bool& damaged) {
     missing = false;
+    damaged = false;
     // Non-blocking, so a FIFO put where the save should be is refused instead of hanging the game.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
@@ -65,6 +80,7 @@ std::string ReadWhole(const std::string& path, std::vector<std::uint8_t>& bytes,
     } else if (!S_ISREG(info.st_mode)) {
         reason = "not a regular file";
     } else if (info.st_size > static_cast<off_t>(PlayerDataFile::maxFileSize)) {
+        damaged = true;
         reason = "file is " + std::to_string(info.st_size) + " bytes, more than a save can be (" +
                  std::to_string(PlayerDataFile::maxFileSize) + ")";
     } else {
@@ -78,6 +94,7 @@ std::string ReadWhole(const std::string& path, std::vector<std::uint8_t>& bytes,
             }
             if (got == 0) break;
             if (bytes.size() + static_cast<std::size_t>(got) > PlayerDataFile::maxFileSize) {
+                damaged = true;
                 reason = "file grew past " + std::to_string(PlayerDataFile::maxFileSize) +
                          " bytes while being read";
                 break;
@@ -161,7 +178,7 @@ PlayerDataFile::Loaded PlayerDataFile::Load(const std::string& path) {
     try {
         std::vector<std::uint8_t> bytes;
         bool missing = false;
-        std::string reason = ReadWhole(path, bytes, missing);
+        std::string reason = ReadWhole(path, bytes, missing, result.damaged);
         if (missing) return result;
         if (reason.empty()) {
             PlayerDataCodec::Decoded decoded = PlayerDataCodec::Decode(bytes);
@@ -171,6 +188,7 @@ PlayerDataFile::Loaded PlayerDataFile::Load(const std::string& path) {
                 return result;
             }
             reason = std::move(decoded.error);
+            result.damaged = true;
         }
         result.status = Loaded::Status::failed;
         result.reason = std::move(reason);
@@ -220,13 +238,139 @@ std::string PlayerDataFile::Save(const std::string& path, const PlayerData& data
 bool PlayerDataFile::Write(const std::string& path, const PlayerData& data, engine::Log& log) {
     const std::string reason = Save(path, data);
     if (reason.empty()) return true;
-    try {
-        log.Write("PlayerData: cannot save " + QuotePath(path) + ": " + reason);
-    } catch (const std::exception&) {
-        // The save has failed and is reported by the result; a log that cannot take the line
-        // must not turn that into a throw.
-    }
+    WriteLine(log, SaveFailure(path, reason));
     return false;
+}
+
+std::string PlayerDataFile::MoveAside(const std::string& path, std::string& reason) {
+    reason.clear();
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        if (errno != ENOENT) reason = ErrorText(errno);
+        return "";
+    }
+    for (int number = 1; number < 100000; ++number) {
+        const std::string aside = path + ".damaged-" + std::to_string(number);
+        // link() never replaces a file, so an earlier damaged save is never lost, even to a race.
+        if (::link(path.c_str(), aside.c_str()) == 0) {
+            if (::unlink(path.c_str()) != 0) {
+                reason = "cannot remove it after copying it to " + QuotePath(aside) + ": " + ErrorText(errno);
+                ::unlink(aside.c_str());
+                return "";
+            }
+            return aside;
+        }
+        if (errno == EEXIST) continue;
+        if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP) {
+            reason = "cannot move it to " + QuotePath(aside) + ": " + ErrorText(errno);
+            return "";
+        }
+        // A file system without hard links: a rename, after a look that the name is free.
+        if (::lstat(aside.c_str(), &info) == 0) continue;
+        if (::rename(path.c_str(), aside.c_str()) == 0) return aside;
+        reason = "cannot move it to " + QuotePath(aside) + ": " + ErrorText(errno);
+        return "";
+    }
+    reason = "every name for a damaged save is taken";
+    return "";
+}
+
+struct PlayerDataSlot::Shared {
+    std::mutex mutex;
+    std::vector<std::string> failures;  // lines for the log, oldest first
+    bool failing = false;
+};
+
+PlayerDataSlot::PlayerDataSlot() : shared(std::make_shared<Shared>()) {}
+PlayerDataSlot::~PlayerDataSlot() = default;
+
+std::optional<PlayerData> PlayerDataSlot::Load(const std::string& path, engine::Log& log) {
+    queue.Wait();  // a save still on its way is what a load must find
+    Poll(log);
+    const PlayerDataFile::Loaded loaded = PlayerDataFile::Load(path);
+    refused = false;
+    switch (loaded.status) {
+    case PlayerDataFile::Loaded::Status::ok: last = Last::read; return loaded.data;
+    case PlayerDataFile::Loaded::Status::missing: last = Last::read; return std::nullopt;
+    case PlayerDataFile::Loaded::Status::failed: break;
+    }
+    last = loaded.damaged ? Last::damaged : Last::unreadable;
+    unreadableReason = loaded.reason;
+    WriteLine(log, ReadFailure(path, loaded.reason));
+    return std::nullopt;
+}
+
+bool PlayerDataSlot::ClearTheWay(const std::string& path, engine::Log& log) {
+    switch (last) {
+    case Last::read: return true;
+    case Last::unreadable:
+        refused = true;
+        WriteLine(log, SaveFailure(path, "the file there could not be read (" + unreadableReason +
+                                             ") and is left as it is, not replaced"));
+        return false;
+    case Last::damaged: break;
+    }
+    std::string reason;
+    const std::string aside = PlayerDataFile::MoveAside(path, reason);
+    if (!reason.empty()) {
+        refused = true;
+        WriteLine(log, SaveFailure(path, "the damaged file there could not be kept aside (" + reason +
+                                             "), so it is left as it is, not replaced"));
+        return false;
+    }
+    if (!aside.empty()) {
+        WriteLine(log, "PlayerData: the damaged save " + QuotePath(path) + " is kept as " + QuotePath(aside) +
+                           "; a new save takes its place");
+    }
+    last = Last::read;
+    return true;
+}
+
+void PlayerDataSlot::SaveInBackground(const std::string& path, const PlayerData& data, engine::Log& log) {
+    Poll(log);
+    if (!ClearTheWay(path, log)) return;
+    refused = false;
+    std::shared_ptr<Shared> outcome = shared;
+    queue.Post([outcome, path, data] {
+        std::string line;
+        const std::string reason = PlayerDataFile::Save(path, data);
+        if (!reason.empty()) {
+            try {
+                line = SaveFailure(path, reason);
+            } catch (const std::exception&) {
+            }
+        }
+        std::lock_guard lock(outcome->mutex);
+        outcome->failing = !reason.empty();
+        if (!line.empty()) {
+            try {
+                outcome->failures.push_back(std::move(line));
+            } catch (const std::exception&) {
+            }
+        }
+    });
+}
+
+bool PlayerDataSlot::Save(const std::string& path, const PlayerData& data, engine::Log& log) {
+    SaveInBackground(path, data, log);
+    queue.Wait();
+    Poll(log);
+    return !Failing();
+}
+
+void PlayerDataSlot::Poll(engine::Log& log) {
+    std::vector<std::string> lines;
+    {
+        std::lock_guard lock(shared->mutex);
+        lines.swap(shared->failures);
+    }
+    for (const std::string& line : lines) WriteLine(log, line);
+}
+
+bool PlayerDataSlot::Failing() const {
+    if (refused) return true;
+    std::lock_guard lock(shared->mutex);
+    return shared->failing;
 }
 
 } // namespace game

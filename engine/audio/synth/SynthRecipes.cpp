@@ -2,6 +2,7 @@
 
 #include "engine/audio/synth/Synth.hpp"
 #include "engine/audio/synth/SynthError.hpp"
+#include "engine/scene/JsonReader.hpp"
 
 #include <algorithm>
 #include <fstream>
@@ -47,9 +48,11 @@ nlohmann::json SynthRecipes::Load(std::string_view name) const {
     text << file.rdbuf();
     if (file.bad()) throw SynthError(recipe, "", "cannot read " + path.string());
     try {
-        return nlohmann::json::parse(text.str());
+        return ParseBoundedJson<nlohmann::json>(text.str());
     } catch (const nlohmann::json::parse_error& error) {
         throw SynthError(recipe, "", path.string() + " is not valid JSON: " + error.what());
+    } catch (const JsonLimitError& error) {
+        throw SynthError(recipe, "", path.string() + " is " + error.what());
     }
 }
 

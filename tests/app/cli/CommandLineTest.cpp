@@ -163,6 +163,39 @@ TEST_F(CommandLineTest, TheSameSeedAndInputGiveTheSameLogAndDump) {
     }
 }
 
+TEST_F(CommandLineTest, AnOutputThatCannotBeWrittenFailsTheRunButNotTheSave) {
+    const fs::path script = Write("short.script", "frames 3\n");
+    const struct {
+        const char* option;
+        const char* error;
+    } cases[] = {
+        {"--log", "cannot write log /dev/full"},
+        {"--screenshot", "cannot write the screenshot /dev/full"},
+        {"--dump", "cannot write /dev/full"},
+    };
+    for (const auto& c : cases) {
+        const fs::path data = dir_ / (std::string("data") + c.option);
+        const Outcome run =
+            Juggle({"--headless", "--script", script.string(), "--data-dir", data.string(), c.option, "/dev/full"});
+        EXPECT_EQ(run.exit, 1) << c.option << ": " << run.err;
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+        EXPECT_TRUE(fs::exists(data / "playerInfo.dat")) << c.option;
+    }
+}
+
+TEST_F(CommandLineTest, ADumpOfTextThatIsNotUtf8ReplacesTheBadBytesAndTheRunStillSaves) {
+    const fs::path script = Write("grant.script", "grant \xFF\xFE 5\ngrant coins 3\n");
+    const fs::path data = dir_ / "data";
+    const fs::path dump = dir_ / "dump.json";
+    const Outcome run = Juggle({"--headless", "--script", script.string(), "--data-dir", data.string(), "--dump",
+                                dump.string()});
+    ASSERT_EQ(run.exit, 0) << run.err;
+    const std::string text = ReadAll(dump);
+    EXPECT_NE(text.find("\"\xEF\xBF\xBD\xEF\xBF\xBD\": 5"), std::string::npos) << text.substr(0, 400);
+    EXPECT_NE(text.find("\"coins\": 3"), std::string::npos);
+    EXPECT_TRUE(fs::exists(data / "playerInfo.dat"));
+}
+
 TEST_F(CommandLineTest, HelpAndVersionAnswerOnStandardOutput) {
     const Outcome help = Juggle({"--help"});
     EXPECT_EQ(help.exit, 0);

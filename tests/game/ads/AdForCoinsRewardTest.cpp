@@ -157,6 +157,7 @@ TEST(RewardedAdRewards, AmountsAndTypesAreCreditedAsTheLogSays) {
         const char* firstLine;
         const char* secondLine;
         int credited;
+        int held = 0;  ///< coins in the wallet before the ad
     };
     const Case cases[] = {
         {"coins", 2.9, "HandleRewardedAdRewarded event received for 2.9 coins", "User should have received 2 of coins", 2},
@@ -165,6 +166,9 @@ TEST(RewardedAdRewards, AmountsAndTypesAreCreditedAsTheLogSays) {
          "User should have received 2147483647 of coins", 2147483647},
         {"coins", std::numeric_limits<double>::quiet_NaN(), "HandleRewardedAdRewarded event received for nan coins",
          "User should have received 0 of coins", 0},
+        // A reward below zero takes nothing away.
+        {"coins", -50, "HandleRewardedAdRewarded event received for -50 coins", "User should have received -50 of coins",
+         0, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.firstLine);
@@ -172,11 +176,13 @@ TEST(RewardedAdRewards, AmountsAndTypesAreCreditedAsTheLogSays) {
         NetworkSettings s;
         s.rewardType = c.type;
         s.rewardAmount = c.amount;
+        t.wallet.IncreaseBalance(c.type, c.held);
         t.Start(s);
         t.WatchToTheEnd();
         EXPECT_TRUE(t.Logged(c.firstLine));
         EXPECT_TRUE(t.Logged(c.secondLine));
-        EXPECT_EQ(t.wallet.GetBalance(c.type), c.credited);
+        EXPECT_EQ(t.wallet.GetBalance(c.type), c.held + c.credited);
+        EXPECT_EQ(t.Logged("A reward below zero credits nothing: 0 of " + std::string(c.type) + " credited"), c.amount < 0);
         if (std::string(c.type) != "coins") {
             EXPECT_EQ(t.wallet.GetBalance("coins"), 0);
         }

@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "game/state/GameControl.hpp"
 #include "game/state/PlayerData.hpp"
 #include "game/state/PlayerDataCodec.hpp"
+#include "game/state/PlayerDataFile.hpp"
 #include "tests/support/EngineFixture.hpp"
 #include "tests/support/HookRecorder.hpp"
 
@@ -202,14 +204,81 @@ TEST_F(DamagedSaveTest, EverySingleBitFlipFailsWholeOrChangesOneMember) {
                 continue;
             }
             ++loaded;
-            // A flip in a value changes that value; in a member's name it loses that member (0);
-            // in the library name it changes nothing. Never two members, never a shifted layout.
+            // A flip in a value changes that value; in a member's name it loses that member (0).
+            // Never two members, never a shifted layout.
             EXPECT_LE(MembersThatDiffer(outcome.fields, GoldenFields()), 1) << what;
         }
     }
     // Both kinds happen: flips in the values load, flips in the structure do not.
     EXPECT_GT(loaded, 0);
     EXPECT_GT(failed, 0);
+}
+
+TEST_F(DamagedSaveTest, TheFirstSaveAfterADamagedLoadKeepsTheFileAsideAndEveryEarlierOne) {
+    const struct {
+        const char* what;
+        std::string file;
+    } damaged[] = {
+        {"empty", ""},
+        {"all fourteen values but the end byte", golden.substr(0, golden.size() - 1)},
+        {"a flipped record type", std::string(1, '\x01') + golden.substr(1)},
+        {"another library", "\x00" + golden.substr(1, 21) + "Other" + golden.substr(27)},
+        {"not a save at all", std::string(5000, 'x')},
+        {"larger than a save can be", std::string(game::PlayerDataFile::maxFileSize + 1, '\0')},
+    };
+    int number = 0;
+    for (const auto& d : damaged) {
+        SCOPED_TRACE(d.what);
+        ASSERT_TRUE(LoadFile(d.file, d.what).failed);
+        GameControl::highScore = 1000 + number;
+        GameControl::control->Save();
+        ++number;
+        const fs::path aside = dir / ("playerInfo.dat.damaged-" + std::to_string(number));
+        ASSERT_TRUE(fs::exists(aside));
+        EXPECT_EQ(fs::file_size(aside), d.file.size());
+        EXPECT_TRUE(f.log.Contains("PlayerData: the damaged save '" + (dir / "playerInfo.dat").string() +
+                                   "' is kept as '" + aside.string() + "'; a new save takes its place"));
+        // The new save is whole, and the next save simply replaces it.
+        SetFields(Sentinel());
+        GameControl::control->Load();
+        EXPECT_EQ(GameControl::highScore, 1000 + number - 1);
+        GameControl::control->Save();
+        EXPECT_FALSE(fs::exists(dir / ("playerInfo.dat.damaged-" + std::to_string(number + 1))));
+    }
+    // Every damaged file is still there, each under its own number.
+    for (int n = 1; n <= number; ++n) EXPECT_TRUE(fs::exists(dir / ("playerInfo.dat.damaged-" + std::to_string(n))));
+}
+
+TEST_F(DamagedSaveTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+    const fs::path save = dir / "playerInfo.dat";
+    struct Case {
+        const char* what;
+        void (*make)(const fs::path&);
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+        {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(save);
+        c.make(save);
+        const std::size_t logged = f.log.Entries().size();
+        GameControl::control->Load();
+        ASSERT_EQ(f.log.Entries().size(), logged + 1);
+        const fs::file_type type = fs::symlink_status(save).type();
+        GameControl::control->Save();
+        EXPECT_EQ(fs::symlink_status(save).type(), type);
+        EXPECT_FALSE(fs::exists(dir / "playerInfo.dat.damaged-1"));
+        ASSERT_EQ(f.log.Entries().size(), logged + 2);
+        EXPECT_EQ(f.log.Entries().back().rfind("PlayerData: cannot save '" + save.string() +
+                                                   "': the file there could not be read (",
+                                               0),
+                  0u)
+            << f.log.Entries().back();
+        EXPECT_NE(f.log.Entries().back().find("and is left as it is, not replaced"), std::string::npos);
+    }
+    fs::remove_all(save);
 }
 
 } // namespace

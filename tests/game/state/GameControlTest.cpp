@@ -7,6 +7,7 @@
 
 #include "engine/core/World.hpp"
 #include "game/state/GameControl.hpp"
+#include "game/state/PlayerDataFile.hpp"
 #include "tests/support/EngineFixture.hpp"
 #include "tests/support/HookRecorder.hpp"
 
@@ -83,6 +84,25 @@ TEST_F(GameControlTest, BackKeyQuitsAndQuittingSaves) {
     second.AddScene(R"({"name": "Menu", "objects": [{"name": "GameControl", "behaviours": [{"type": "GameControl"}]}]})");
     second.Load("Menu");
     EXPECT_EQ(GameControl::highScore, 5);
+}
+
+TEST_F(GameControlTest, AnEndedGameIsSavedAtOnceNotOnlyWhenTheApplicationEnds) {
+    f.AddScene(R"({"name": "Level 1", "objects": [
+        {"name": "GameControl", "behaviours": [{"type": "GameControl"}]},
+        {"name": "Lose", "position": [0, -5, 0], "body": {"type": "static"},
+         "collider": {"shape": "box", "size": [20, 1], "trigger": true}, "behaviours": [{"type": "LoseCollider"}]},
+        {"name": "Ball", "position": [0, 0, 0], "body": {"type": "dynamic"}, "collider": {"shape": "circle", "radius": 0.4}}]})");
+    f.AddScene(R"({"name": "Game Over", "objects": []})");
+    f.Load("Level 1");
+    GameControl::highScore = 41;
+    for (int i = 0; i < 120 && f.engine->Scenes().ActiveSceneName() == "Level 1"; ++i) f.Frame();
+    ASSERT_EQ(f.engine->Scenes().ActiveSceneName(), "Game Over");
+    // Once the save worker is done (a load waits for it), the file holds the finished game, before any
+    // exit save: a kill now loses nothing.
+    GameControl::SaveSlot().Load(SaveFile().string(), f.log);
+    const auto saved = game::PlayerDataFile::Load(SaveFile().string());
+    ASSERT_EQ(saved.status, game::PlayerDataFile::Loaded::Status::ok);
+    EXPECT_EQ(saved.data.highScore, 41);
 }
 
 TEST_F(GameControlTest, GoingToTheBackgroundSaves) {

@@ -282,6 +282,8 @@ TEST(PlayerDataCodec, RefusesEachWayAFileCanBeWrong) {
          "name of member 1 at byte 104 is not valid UTF-8"},
         {"overlong form in a member name", Replaced("soundOnOff", "sound\xC0\xAFnOf"),
          "name of member 6 at byte 177 is not valid UTF-8"},
+        {"another library", Replaced("Juggle,", "Other, "),
+         "library is 'Other,  Version=1.0.0.0, Culture=neutral, PublicKeyToken=null', expected 'Juggle,"},
         {"surrogate in the library name", Replaced("Juggle", "Jugg\xED\xA0"),
          "library name at byte 22 is not valid UTF-8"},
         {"cut character in the class name", Replaced("PlayerData", "PlayerDat\xE2"),
@@ -340,7 +342,7 @@ TEST(PlayerDataCodec, SurvivesEverySingleBitFlip) {
             }
         }
     }
-    // Flips in the values and in the library name leave a readable file; flips in the structure do not.
+    // Flips in the values leave a readable file; flips in the structure and the library name do not.
     EXPECT_GT(decodedCount, 0);
     EXPECT_LT(decodedCount, static_cast<int>(golden.size() * 8));
 }

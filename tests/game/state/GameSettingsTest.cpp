@@ -1,0 +1,75 @@
+// settings.json lives in the data folder, where anything may end up: whatever it holds, the game
+// starts with the settings it names or with the defaults and one log line that says why.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "engine/core/Log.hpp"
+#include "game/state/GameSettings.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using game::GameSettings;
+
+TEST(GameSettings, AHostileFileGivesTheDefaultsAndOneLine) {
+    const fs::path path = fs::temp_directory_path() / ("juggle-settings-" + std::to_string(::getpid()) + ".json");
+    std::string manyKeys = "{";
+    for (int i = 0; i < 80000; ++i) manyKeys += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
+    manyKeys += "}";
+    const struct {
+        const char* what;
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"nested 20,000 deep before another key",
+         "{\"ads\": " + std::string(20000, '[') + std::string(20000, ']') + ", \"shareLink\": \"x\"}",
+         "nested more than 64 levels deep"},
+        {"80,000 keys", manyKeys, "more than the 65536 such a file may have"},
+        {"a folder", "", "is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(path);
+        if (c.text.empty()) {
+            fs::create_directory(path);
+        } else {
+            std::ofstream(path, std::ios::binary) << c.text;
+        }
+        engine::Log log;
+        const GameSettings read = GameSettings::Load(path.string(), log);
+        EXPECT_EQ(read.shareLink, GameSettings{}.shareLink);
+        ASSERT_EQ(log.Entries().size(), 1u);
+        EXPECT_NE(log.Entries()[0].find(c.reason), std::string::npos) << log.Entries()[0];
+        EXPECT_NE(log.Entries()[0].find("using the defaults"), std::string::npos) << log.Entries()[0];
+    }
+    fs::remove_all(path);
+}
+
+TEST(GameSettings, AShareLinkLongerThanAQrCodeHoldsGivesTheDefaultLink) {
+    const fs::path path = fs::temp_directory_path() / ("juggle-link-" + std::to_string(::getpid()) + ".json");
+    for (const std::size_t length : {GameSettings::maxShareLinkBytes, GameSettings::maxShareLinkBytes + 1}) {
+        const std::string link = "https://x.example/" + std::string(length - 18, 'a');
+        std::ofstream(path, std::ios::binary) << R"({"shareLink": ")" + link + R"(", "applicationId": "com.other"})";
+        engine::Log log;
+        const GameSettings read = GameSettings::Load(path.string(), log);
+        EXPECT_EQ(read.applicationId, "com.other");  // the rest of the file still counts
+        if (length <= GameSettings::maxShareLinkBytes) {
+            EXPECT_EQ(read.shareLink, link);
+            EXPECT_TRUE(log.Entries().empty());
+        } else {
+            EXPECT_EQ(read.shareLink, GameSettings{}.shareLink);
+            ASSERT_EQ(log.Entries().size(), 1u);
+            EXPECT_NE(log.Entries()[0].find("more than a QR code holds (2331); using the default link"),
+                      std::string::npos)
+                << log.Entries()[0];
+        }
+    }
+    fs::remove(path);
+}
+
+} // namespace
