@@ -1,11 +1,14 @@
 #include "app/lib/Cli.hpp"
 
+#include <SDL.h>
+
 #include <iostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/lib/DataLocation.hpp"
+#include "app/lib/DataFolderLock.hpp"
 #include "app/lib/HeadlessRunner.hpp"
 #include "app/lib/Options.hpp"
 #include "app/lib/SaveTools.hpp"
@@ -47,6 +50,11 @@ int Main(int argc, char** argv) {
     if (!options.headless && !options.demo) {
         try {
             return RunWindow(options, std::cout, std::cerr);
+        } catch (const DataFolderBusy& e) {
+            // The player started the game from an icon, so the refusal must be seen, not only printed.
+            std::cerr << "juggle: " << e.what() << '\n';
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Juggle is already running", e.what(), nullptr);
+            return 2;
         } catch (const engine::NoDisplayError& e) {
             std::cerr << "juggle: no display (" << e.what() << "); juggle --demo plays the headless demo\n";
             return 1;

@@ -31,6 +31,7 @@ GameApp::GameApp(engine::Platform& platform, engine::AudioMixer& mixer, engine::
     const std::string data = platform.PersistentDataPath();
     std::error_code ec;
     std::filesystem::create_directories(data, ec);
+    lock = std::make_unique<DataFolderLock>(data);
     settings = game::GameSettings::Load(config.settingsPath.empty() ? data + "/settings.json" : config.settingsPath, log);
     if (config.developer) settings.developerTools = true;
     wallet = std::make_unique<services::Wallet>(log, data);

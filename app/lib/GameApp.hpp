@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/lib/DataFolderLock.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/scene/Registry.hpp"
 #include "game/state/GameSettings.hpp"
@@ -33,7 +34,8 @@ std::string DefaultAssetsDir();
 
 class GameApp {
 public:
-    /// Reads and checks the scenes; throws engine::SceneError with a one-line reason.
+    /// Reads and checks the scenes; throws engine::SceneError with a one-line reason, and
+    /// DataFolderBusy when another running game uses the same data folder.
     GameApp(engine::Platform& platform, engine::AudioMixer& mixer, engine::Log& log, const GameAppConfig& config);
     ~GameApp();
 
@@ -50,6 +52,7 @@ public:
 
 private:
     engine::Registry& registry;
+    std::unique_ptr<DataFolderLock> lock;  // taken before anything in the folder is read
     game::GameSettings settings;
     std::unique_ptr<services::Wallet> wallet;
     std::unique_ptr<engine::Engine> engine;

@@ -323,6 +323,9 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
     } catch (const engine::SceneError& e) {
         err << "juggle: " << e.what() << '\n';
         return 1;
+    } catch (const DataFolderBusy& e) {
+        err << "juggle: " << e.what() << '\n';
+        return 2;
     }
     if (logFile.is_open()) {
         logFile.flush();

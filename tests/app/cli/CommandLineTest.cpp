@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,10 +50,8 @@ protected:
         return path;
     }
 
-    // Runs the real binary without a shell, its output captured in files of the test folder.
-    Outcome Juggle(const std::vector<std::string>& args) {
-        const std::string outPath = (dir_ / "stdout").string();
-        const std::string errPath = (dir_ / "stderr").string();
+    // Starts the real binary without a shell, its output going to files of the test folder.
+    pid_t Start(const std::vector<std::string>& args, const std::string& outPath, const std::string& errPath) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -63,13 +62,21 @@ protected:
         for (auto& a : all) argv.push_back(a.data());
         argv.push_back(nullptr);
         pid_t pid = 0;
+        if (posix_spawn(&pid, JUGGLE_BINARY, &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        return pid;
+    }
+
+    // Runs the real binary to its end.
+    Outcome Juggle(const std::vector<std::string>& args) {
+        const std::string outPath = (dir_ / "stdout").string();
+        const std::string errPath = (dir_ / "stderr").string();
         Outcome run;
-        if (posix_spawn(&pid, JUGGLE_BINARY, &actions, nullptr, argv.data(), environ) == 0) {
+        if (const pid_t pid = Start(args, outPath, errPath); pid > 0) {
             int status = 0;
             ::waitpid(pid, &status, 0);
             run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         }
-        posix_spawn_file_actions_destroy(&actions);
         run.out = ReadAll(outPath);
         run.err = ReadAll(errPath);
         return run;
@@ -194,6 +201,32 @@ TEST_F(CommandLineTest, ADumpOfTextThatIsNotUtf8ReplacesTheBadBytesAndTheRunStil
     EXPECT_NE(text.find("\"\xEF\xBF\xBD\xEF\xBF\xBD\": 5"), std::string::npos) << text.substr(0, 400);
     EXPECT_NE(text.find("\"coins\": 3"), std::string::npos);
     EXPECT_TRUE(fs::exists(data / "playerInfo.dat"));
+}
+
+TEST_F(CommandLineTest, OneGamePerDataFolderAndALockLeftByAKilledGameIsTakenOver) {
+    const fs::path data = dir_ / "data";
+    // The first game plays long enough to be met by the second; it is killed, as by a crash.
+    const pid_t first = Start({"--headless", "--autoplay", "--seconds", "100000", "--data-dir", data.string()},
+                              (dir_ / "first.out").string(), (dir_ / "first.err").string());
+    ASSERT_GT(first, 0);
+    const std::string lock = (data / "juggle.lock").string();
+    for (int i = 0; i < 500 && ReadAll(lock) != std::to_string(first) + "\n"; ++i) ::usleep(10000);
+    ASSERT_EQ(ReadAll(lock), std::to_string(first) + "\n");
+
+    const fs::path script = Write("short.script", "frames 3\n");
+    const Outcome second = Juggle({"--headless", "--script", script.string(), "--data-dir", data.string()});
+    EXPECT_EQ(second.exit, 2);
+    EXPECT_EQ(LineCount(second.err), 1) << second.err;
+    EXPECT_NE(second.err.find("another Juggle game (process " + std::to_string(first) +
+                              ") is already running with the data folder " + data.string()),
+              std::string::npos)
+        << second.err;
+
+    ::kill(first, SIGKILL);
+    int status = 0;
+    ::waitpid(first, &status, 0);
+    const Outcome third = Juggle({"--headless", "--script", script.string(), "--data-dir", data.string()});
+    EXPECT_EQ(third.exit, 0) << third.err;
 }
 
 TEST_F(CommandLineTest, HelpAndVersionAnswerOnStandardOutput) {
