@@ -159,6 +159,7 @@ Script commands (headless):
   wait SECONDS | frames N | tap NAME | tap-id ID | tap-at X Y
   touch ID began|moved|stationary|ended|cancelled X Y | key back | load NAME
   grant CURRENCY N | own ITEM N | set CLASS.FIELD VALUE | dump FILE | screenshot FILE
+  repeat N COMMAND     (N times the COMMAND, as N lines of it)
 
 Environment:
   JUGGLE_SCENES       folder of the scene files (default: installed with the game)

@@ -1,5 +1,6 @@
 #pragma once
 // Scripts for headless runs: one command a line, '#' starts a comment, a NAME is the rest of the line.
+// `repeat N COMMAND` stands for N lines of COMMAND (no repeat of a repeat).
 
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ struct ScriptError {
     std::string message;
 };
 
-/// Parses the whole script; throws ScriptError at the first bad line.
+/// Parses the whole script, repeats written out; throws ScriptError at the first bad line.
 std::vector<ScriptCommand> ParseScript(const std::string& text, const std::string& name);
 
 } // namespace app
