@@ -10,6 +10,7 @@
 #include "engine/core/SpriteRenderer.hpp"
 #include "engine/scene/Registry.hpp"
 #include "game/audio/PlayBackgroundMusic.hpp"
+#include "game/audio/SoundOn.hpp"
 #include "game/state/GameControl.hpp"
 #include "game/state/GameSettings.hpp"
 #include "services/mobileads/AdNetwork.hpp"
@@ -84,8 +85,7 @@ void AdForCoinsReward::OnUpdate() {
     if (!wallet || !text) return;
     if (std::to_string(wallet->GetBalance(kCurrency)) != text->text) {
         text->text = std::to_string(wallet->GetBalance(kCurrency));
-        if (GameControl::soundOn)
-            if (engine::SceneObject* o = FindWithTag("PurchaseComplete"); o && o->Audio()) o->Audio()->Play();
+        PlayIfSoundOn(FindWithTag("PurchaseComplete"));
     }
 }
 

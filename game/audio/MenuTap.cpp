@@ -3,19 +3,17 @@
 #include "engine/audio/core/AudioSource.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/scene/Registry.hpp"
+#include "game/audio/SoundOn.hpp"
 #include "game/state/GameControl.hpp"
 
 namespace game {
 
 void MenuTap::OnTouchDown() {
-    if (!GameControl::soundOn) return;
-    if (engine::AudioSource* a = gameObject().Audio()) a->Play();
+    PlayIfSoundOn(&gameObject());
 }
 
 void MenuTap::Run() {
-    if (!GameControl::soundOn) return;
-    engine::SceneObject* o = FindWithTag("MenuTap");
-    if (engine::AudioSource* a = o ? o->Audio() : nullptr) a->Play();
+    PlayIfSoundOn(FindWithTag("MenuTap"));
 }
 
 void MenuTap::Describe(engine::Registry& r) {

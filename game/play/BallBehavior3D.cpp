@@ -7,6 +7,7 @@
 #include "engine/core/World.hpp"
 #include "engine/scene/Registry.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "game/audio/SoundOn.hpp"
 #include "game/state/GameControl.hpp"
 
 namespace game {
@@ -70,8 +71,7 @@ void BallBehavior3D::BallTouchedActions() {
     CountNumberOfBallsOnScreen();
     const int n = static_cast<int>(NumberOfBallsOnScreen.size());
     DrawPush();
-    if (GameControl::soundOn)
-        if (engine::AudioSource* sound = ChooseSoundClip().Get()) sound->Play();
+    PlayIfSoundOn([this] { return ChooseSoundClip(); });
     GameSession* session = Session();
     if (session) {
         session->AddToScore();

@@ -5,9 +5,10 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
-#include "engine/physics/RigidBody.hpp"
 #include "engine/scene/Registry.hpp"
+#include "game/audio/SoundOn.hpp"
 #include "game/play/BallBehavior3D.hpp"
+#include "game/play/Pickup.hpp"
 #include "game/play/PowerupHandler.hpp"
 #include "game/play/PowerupLevel.hpp"
 #include "game/state/GameControl.hpp"
@@ -35,7 +36,7 @@ void CeaseCellSplit::OnStart() {
     CeaseCellSplitCalc();
     SpritePicker();
     timer = mainTimer;
-    if (engine::RigidBody* body = gameObject().Body()) body->AddForce(gameObject().Up() * -350.0f);
+    PushDown(gameObject(), kPowerupFallForce);
     if (engine::SpriteRenderer* r = gameObject().Sprite()) {
         // The pickup shows its level's picture, so a bought level can be seen on the field.
         if (!currentStopDivisionSprite.empty()) r->sprite = currentStopDivisionSprite;
@@ -44,12 +45,7 @@ void CeaseCellSplit::OnStart() {
 }
 
 void CeaseCellSplit::OnUpdate() {
-    if (timer > 0 && canCount) {
-        timer -= time().deltaTime;
-    } else if (timer <= 0 && !doOnce) {
-        timer = 0;
-        canCount = false;
-        doOnce = true;
+    if (CountdownEnds(time().deltaTime)) {
         BallBehavior3D::spawnBalls = true;
         if (GameSession* session = gameSession.Get()) session->ShouldCountTaps = true;
         log().Write("spawn balls set to true");
@@ -60,9 +56,8 @@ void CeaseCellSplit::OnTriggerEnter(engine::SceneObject&) { log().Write("cease s
 
 void CeaseCellSplit::CeaseSplit() {
     BallBehavior3D::spawnBalls = false;
-    canCount = true;
     CeaseCellSplitCalc();
-    doOnce = false;
+    StartCountdown(mainTimer);
     if (GameSession* session = gameSession.Get()) session->ShouldCountTaps = false;
     log().Write("Spawn balls set to false.");
 }
@@ -70,13 +65,12 @@ void CeaseCellSplit::CeaseSplit() {
 void CeaseCellSplit::RemovePowerUp() {
     log().Write("PowerupWillSpawn to true.");
     PowerupHandler::PowerupWillSpawn = true;
-    gameObject().SetPosition({-5, 35, 0});
+    gameObject().SetPosition(kPowerupParking);
 }
 
 void CeaseCellSplit::OnTouchDown() {
     CeaseSplit();
-    if (GameControl::soundOn)
-        if (engine::AudioSource* sound = CeaseSplitSound.Get()) sound->Play();
+    PlayIfSoundOn(CeaseSplitSound);
     SaturatingIncrement(GameControl::statsCeaseCellSplitCounter);
     RemovePowerUp();
 }

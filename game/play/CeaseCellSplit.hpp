@@ -3,10 +3,10 @@
 // the pickup and re-arms the scheduler; the countdown goes on while it is parked.
 
 #include "engine/audio/core/AudioSource.hpp"
-#include "engine/core/Behaviour.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/SpriteRenderer.hpp"
 #include "game/play/GameSession.hpp"
+#include "game/play/TimedPickup.hpp"
 
 namespace engine {
 class Registry;
@@ -14,15 +14,13 @@ class Registry;
 
 namespace game {
 
-class CeaseCellSplit : public engine::Behaviour {
+class CeaseCellSplit : public TimedPickup {
 public:
+    CeaseCellSplit() : TimedPickup(0) {}
+
     engine::Sprite stopDivision1, stopDivision2, stopDivision3, stopDivision4, stopDivision5, stopDivision6;
     engine::Sprite currentStopDivisionSprite;
     engine::BehaviourRef<GameSession> gameSession;
-    float mainTimer = 0;
-    float timer = 0;
-    bool canCount = true;
-    bool doOnce = false;
     engine::ComponentRef<engine::AudioSource> CeaseSplitSound;
 
     void OnStart() override;

@@ -8,6 +8,8 @@
 #include "engine/physics/RigidBody.hpp"
 #include "engine/scene/Registry.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "game/audio/SoundOn.hpp"
+#include "game/play/Pickup.hpp"
 #include "game/play/PowerupHandler.hpp"
 #include "game/play/PowerupLevel.hpp"
 #include "game/state/GameControl.hpp"
@@ -30,7 +32,7 @@ void DestroyBall::ShowPicture(int index) {
 
 void DestroyBall::OnStart() {
     destroyBallSprite.Set(&gameObject());
-    if (engine::RigidBody* body = gameObject().Body()) body->AddForce(gameObject().Up() * -350.0f);
+    PushDown(gameObject(), kPowerupFallForce);
     CountBalls();
     for (const engine::Sprite* s : {&destroyBall1, &destroyBall2, &destroyBall3, &destroyBall4, &destroyBall5, &destroyBall6})
         destroyBallSprites.push_back(*s);
@@ -56,8 +58,7 @@ void DestroyBall::ChooseWhichDestroyBallToSpawn() {
 
 void DestroyBall::OnTouchDown() {
     log().Write("Debug Message 1");
-    if (GameControl::soundOn)
-        if (engine::AudioSource* sound = DestroyBallSound.Get()) sound->Play();
+    PlayIfSoundOn(DestroyBallSound);
     DestroyABall();
 }
 
@@ -75,7 +76,7 @@ void DestroyBall::DestroyABall() {
     if (NumberOfBallsToDestroy <= 0) {
         log().Write("Debug Message 4");
         PowerupHandler::PowerupWillSpawn = true;
-        gameObject().SetPosition({-5, 35, 0});
+        gameObject().SetPosition(kPowerupParking);
         SaturatingIncrement(GameControl::statsDestroyBallCounter);
     }
 }

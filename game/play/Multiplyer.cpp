@@ -5,8 +5,9 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
-#include "engine/physics/RigidBody.hpp"
 #include "engine/scene/Registry.hpp"
+#include "game/audio/SoundOn.hpp"
+#include "game/play/Pickup.hpp"
 #include "game/play/GameSession.hpp"
 #include "game/play/PowerupHandler.hpp"
 #include "game/play/PowerupLevel.hpp"
@@ -33,7 +34,7 @@ void Multiplyer::MultiplyerLevelCalc() {
 void Multiplyer::OnStart() {
     MultiplyerLevelCalc();
     timer = mainTimer;
-    if (engine::RigidBody* body = gameObject().Body()) body->AddForce(gameObject().Up() * -350.0f);
+    PushDown(gameObject(), kPowerupFallForce);
     if (GameSession* session = world().FindObjectOfType<GameSession>()) scoreText = session->scoreText;
     if (engine::SpriteRenderer* r = gameObject().Sprite()) {
         // The pickup shows its level's picture ("x2" .. "x7"), so a bought level can be seen on the field.
@@ -43,12 +44,7 @@ void Multiplyer::OnStart() {
 }
 
 void Multiplyer::OnUpdate() {
-    if (timer > 0 && canCount) {
-        timer -= time().deltaTime;
-    } else if (timer <= 0 && !doOnce) {
-        timer = 0;
-        canCount = false;
-        doOnce = true;
+    if (CountdownEnds(time().deltaTime)) {
         if (GameSession* session = world().FindObjectOfType<GameSession>()) session->pointsPerBallTapped = 1;
         if (engine::TextMesh* text = scoreText.Get()) {
             text->fontSize = startingFontSize;
@@ -61,22 +57,19 @@ void Multiplyer::OnUpdate() {
 }
 
 void Multiplyer::Multiply() {
-    canCount = true;
-    doOnce = false;
-    timer = kActiveSeconds;
+    StartCountdown(kActiveSeconds);
     if (GameSession* session = world().FindObjectOfType<GameSession>()) session->pointsPerBallTapped = multiplierValue;
 }
 
 void Multiplyer::RemovePowerUp() {
-    gameObject().SetPosition({-5, 35, 0});
+    gameObject().SetPosition(kPowerupParking);
     log().Write("PowerupWillSpawn to true.");
     PowerupHandler::PowerupWillSpawn = true;
 }
 
 void Multiplyer::OnTouchDown() {
     Multiply();
-    if (GameControl::soundOn)
-        if (engine::AudioSource* sound = MultiplySound.Get()) sound->Play();
+    PlayIfSoundOn(MultiplySound);
     RemovePowerUp();
     SaturatingIncrement(GameControl::statsMultiplyCounter);
     if (engine::TextMesh* text = scoreText.Get()) {

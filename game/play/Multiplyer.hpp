@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/audio/core/AudioSource.hpp"
-#include "engine/core/Behaviour.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/SpriteRenderer.hpp"
 #include "engine/core/TextMesh.hpp"
+#include "game/play/TimedPickup.hpp"
 
 namespace engine {
 class Registry;
@@ -16,8 +16,10 @@ class Registry;
 
 namespace game {
 
-class Multiplyer : public engine::Behaviour {
+class Multiplyer : public TimedPickup {
 public:
+    Multiplyer() : TimedPickup(5.0f) {}
+
     engine::Sprite multiplyerSprite1, multiplyerSprite2, multiplyerSprite3, multiplyerSprite4, multiplyerSprite5,
         multiplyerSprite6;
     engine::Sprite currentMultiplyerSprite;
@@ -26,10 +28,6 @@ public:
     std::string startingFont;
     std::string multiplyActiveFont;
     int multiplierValue = 0;
-    float mainTimer = 5.0f;
-    float timer = 0;
-    bool canCount = true;
-    bool doOnce = false;
     engine::ComponentRef<engine::AudioSource> MultiplySound;
     engine::ComponentRef<engine::TextMesh> scoreText;
 

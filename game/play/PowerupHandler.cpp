@@ -12,6 +12,7 @@
 #include "game/play/Coins2.hpp"
 #include "game/play/DestroyBall.hpp"
 #include "game/play/Multiplyer.hpp"
+#include "game/play/Pickup.hpp"
 #include "game/play/Star.hpp"
 
 namespace game {
@@ -45,36 +46,22 @@ template <class T> void PowerupHandler::Drop(float z) {
 void PowerupHandler::OnUpdate() {
     const float dt = time().deltaTime;
     // Each timer either counts down or, when a frame starts with it at or below 0, acts.
-    if (powerupTimer > 0) {
-        powerupTimer -= dt;
-    } else {
-        powerupTimer = 0;
-        if (PowerupWillSpawn) {
-            ChoosePowerUp();
-            ResetPowerupTimer();
-        }
+    if (CountDownOrDue(powerupTimer, dt) && PowerupWillSpawn) {
+        ChoosePowerUp();
+        ResetPowerupTimer();
     }
-    if (coinTimer > 0) {
-        coinTimer -= dt;
-    } else {
+    if (CountDownOrDue(coinTimer, dt)) {
         RandomizeSpawnLocation();
-        coinTimer = 0;
         Drop<Coins>(coinSpawnZlocation);
         ResetCoinTimer();
     }
-    if (coin2Timer > 0) {
-        coin2Timer -= dt;
-    } else {
+    if (CountDownOrDue(coin2Timer, dt)) {
         RandomizeSpawnLocation();
-        coin2Timer = 0;
         Drop<Coins2>(coinSpawnZlocation);
         ResetCoin2Timer();
     }
-    if (multiplierTimer > 0) {
-        multiplierTimer -= dt;
-    } else {
+    if (CountDownOrDue(multiplierTimer, dt)) {
         RandomizeSpawnLocation();
-        multiplierTimer = 0;
         Drop<Multiplyer>(0);
         ResetMultiplierTimer();
     }

@@ -3,9 +3,10 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
-#include "engine/physics/RigidBody.hpp"
 #include "engine/scene/Registry.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "game/audio/SoundOn.hpp"
+#include "game/play/Pickup.hpp"
 #include "game/play/BallBehavior3D.hpp"
 #include "game/play/PowerupHandler.hpp"
 #include "game/play/PowerupLevel.hpp"
@@ -33,7 +34,7 @@ void Star::StarLevelCalc() {
 }
 
 void Star::OnStart() {
-    if (engine::RigidBody* body = gameObject().Body()) body->AddForce(gameObject().Up() * -350.0f);
+    PushDown(gameObject(), kPowerupFallForce);
     if (engine::SpriteRenderer* r = gameObject().Sprite()) currentStarSprite = r->sprite;
     StarLevelCalc();
     // The pickup shows its level's picture, so a bought level can be seen on the field.
@@ -56,14 +57,13 @@ void Star::DestroyBalls() {
     }
 }
 
-void Star::RemovePowerUp() { gameObject().SetPosition({-8, 35, 0}); }
+void Star::RemovePowerUp() { gameObject().SetPosition(kStarParking); }
 
 void Star::OnTouchDown() {
     DestroyBalls();
     RemovePowerUp();
     SaturatingIncrement(GameControl::statsStarCounter);
-    if (GameControl::soundOn)
-        if (engine::AudioSource* sound = StarSound.Get()) sound->Play();
+    PlayIfSoundOn(StarSound);
 }
 
 void Star::Describe(engine::Registry& r) {

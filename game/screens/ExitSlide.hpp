@@ -6,7 +6,8 @@
 // A second press repeats everything and starts a second routine; the first one to end decides.
 //
 // Each button class declares its own fields (references, end positions, latch, delay, speed) and hands
-// them to Configure in its constructor; this class only runs the shared steps.
+// them to this class's constructor, so no exit can be made without them; this class only runs the
+// shared steps.
 
 #include <string_view>
 
@@ -33,7 +34,7 @@ protected:
         bool clearsMenuBalls = false;    ///< the start menu's decorative balls stop being drawn
         std::string_view blankedContainer;  ///< blanked every frame while pressed; empty: none
     };
-    void Configure(const Setup& value) { setup = value; }
+    explicit ExitSlide(const Setup& value) : setup(value) {}
 
     /// Press actions that come before the routine starts (counting a game, the score, the chime).
     virtual void BeforeRoutine() {}
@@ -46,7 +47,7 @@ protected:
     SlideGroup group;
 
 private:
-    Setup setup{};
+    Setup setup;
 };
 
 } // namespace game

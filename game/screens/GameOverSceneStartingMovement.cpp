@@ -4,7 +4,9 @@
 
 namespace game {
 
-GameOverSceneStartingMovement::GameOverSceneStartingMovement() {
+GameOverSceneStartingMovement::GameOverSceneStartingMovement()
+    : IntroSlide({&movementSpeed, &GameOverSceneLoadMovement, "GameOverSceneStartingMovement",
+                  &HomeButton, &HomeButtonEndPosition}) {
     group.Add("Currency Icon", CoinIcon, CoinIconEndPosition);
     group.Add("Currency Text", CurrencyTotal, CurrencyTotalEndPosition);
     group.Add("GameOver Top", GameOverTop, GameOverTopEndPosition);
@@ -17,7 +19,6 @@ GameOverSceneStartingMovement::GameOverSceneStartingMovement() {
     group.Add("High Score Text", HighScoreText, HighScoreTextEndPosition);
     group.Add("", RewardedAdButton, RewardedAdButtonEndPosition, true);
     group.Add("RateOnPlayStore", RateButton, RateButtonEndPosition, true);
-    Configure({&movementSpeed, &GameOverSceneLoadMovement, "GameOverSceneStartingMovement", &HomeButton, &HomeButtonEndPosition});
 }
 
 void GameOverSceneStartingMovement::Describe(engine::Registry& r) {

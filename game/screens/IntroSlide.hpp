@@ -24,12 +24,13 @@ protected:
         const engine::ObjectRef* completion;       ///< one of the group's references
         const engine::Vec3* completionEndPosition;
     };
-    void Configure(const Setup& value) { setup = value; }
+    /// The pointers are to fields of the derived class; they are read only once the scene runs.
+    explicit IntroSlide(const Setup& value) : setup(value) {}
 
     SlideGroup group;
 
 private:
-    Setup setup{};
+    Setup setup;
 };
 
 } // namespace game

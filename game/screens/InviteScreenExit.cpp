@@ -2,7 +2,14 @@
 
 namespace game {
 
-InviteScreenExit::InviteScreenExit(std::string_view targetScene, std::string_view blankedContainer) {
+InviteScreenExit::InviteScreenExit(std::string_view targetScene, std::string_view blankedContainer)
+    : ExitSlide({.latch = &GameOverScreenButtonPressed,
+                 .delay = &TransitionSleepTime,
+                 .speed = &movementSpeed,
+                 .targetScene = targetScene,
+                 .lookUpOnPress = false,
+                 .clearsMenuBalls = false,
+                 .blankedContainer = blankedContainer}) {
     group.Add("Invite Friends", InviteFriends, InviteFriendsEndPosition);
     group.Add("QR", QRImage, QRImageEndPosition);
     group.Add("Copy Link", CopyLinkButton, CopyLinkEndPosition);
@@ -10,13 +17,6 @@ InviteScreenExit::InviteScreenExit(std::string_view targetScene, std::string_vie
     group.Add("High Score Text", HighScoreText, HighScoreTextEndPosition);
     group.Add("Main Menu Button", HomeScreenButton, HomeScreenButtonEndPosition);
     group.Add("Back to Game Over", BackToGameOverScreenButton, BackToGameOverScreenButtonEndPosition);
-    Configure({.latch = &GameOverScreenButtonPressed,
-               .delay = &TransitionSleepTime,
-               .speed = &movementSpeed,
-               .targetScene = targetScene,
-               .lookUpOnPress = false,
-               .clearsMenuBalls = false,
-               .blankedContainer = blankedContainer});
 }
 
 } // namespace game

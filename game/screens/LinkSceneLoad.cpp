@@ -4,7 +4,9 @@
 
 namespace game {
 
-LinkSceneLoad::LinkSceneLoad() {
+LinkSceneLoad::LinkSceneLoad()
+    : IntroSlide({&movementSpeed, &LinkSceneLoadMovement, "LinkSceneLoadMovement",
+                  &QRImage, &QRImageEndPosition}) {
     group.Add("Invite Friends", InviteFriends, InviteFriendsEndPosition);
     group.Add("QR", QRImage, QRImageEndPosition);
     group.Add("Copy Link", CopyLinkButton, CopyLinkEndPosition);
@@ -12,7 +14,6 @@ LinkSceneLoad::LinkSceneLoad() {
     group.Add("High Score Text", HighScoreText, HighScoreTextEndPosition);
     group.Add("Main Menu Button", HomeScreenButton, HomeScreenButtonEndPosition);
     group.Add("Back to Game Over", BackToGameOverScreenButton, BackToGameOverScreenButtonEndPosition);
-    Configure({&movementSpeed, &LinkSceneLoadMovement, "LinkSceneLoadMovement", &QRImage, &QRImageEndPosition});
 }
 
 void LinkSceneLoad::Describe(engine::Registry& r) {

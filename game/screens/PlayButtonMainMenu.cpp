@@ -1,58 +1,30 @@
 #include "game/screens/PlayButtonMainMenu.hpp"
 
-#include "engine/scene/Registry.hpp"
+#include "game/audio/SoundOn.hpp"
 #include "game/screens/MenuActions.hpp"
-#include "game/state/GameControl.hpp"
 
 namespace game {
 
-PlayButtonMainMenu::PlayButtonMainMenu() {
-    group.Add("Title Top", titleTop, titleTopEndPosition);
-    group.Add("Title Bottom", titleBottom, titleBottomEndPosition);
-    group.Add("Sound On", soundButton, soundButtonEndPosition);
-    group.Add("Store", storeButton, storeButtonEndPosition);
-    group.Add("Rewarded Ad", rewardedAdButton, rewardedAdButtonEndPosition);
-    group.Add("Currency Icon", coinImageHomeScreen, coinImageHomeScreenEndPosition);
-    group.Add("Currency Total", currencyTextHomeScreen, currencyTextHomeScreenEndPosition);
-    group.Add("Play Button", playButton, playButtonEndPosition);
-    Configure({.latch = &HomeScreenPlayButtonPressed,
-               .delay = &homeScreenSleepTime,
-               .speed = &movementSpeed,
-               .targetScene = "Level 1",
-               .lookUpOnPress = true,
-               .clearsMenuBalls = true,
-               .blankedContainer = ""});
-}
+PlayButtonMainMenu::PlayButtonMainMenu()
+    : StartMenuExit(HomeScreenPlayButtonPressed, 0.4f, "Level 1",
+                    {.titleTop = {-4.95f, 2.817f, -4},
+                     .titleBottom = {9, 1.986f, 0},
+                     .soundButton = {-9, -3.68f, 0},
+                     .storeButton = {9, -3.68f, 0},
+                     .rewardedAdButton = {0, -7, 0},
+                     .coinImage = {9, 4.72f, 0},
+                     .currencyText = {9, 4.72f, 0},
+                     .playButton = {4.61f, -0.46f, -4}}) {}
 
 void PlayButtonMainMenu::BeforeRoutine() {
     CountNewGame();
-    if (GameControl::soundOn)
-        if (engine::AudioSource* chime = playGameSound.Get()) chime->Play();
+    PlayIfSoundOn(playGameSound);
 }
 
 void PlayButtonMainMenu::Describe(engine::Registry& r) {
-    r.Add<PlayButtonMainMenu>("PlayButtonMainMenu")
-        .ReadOnly("HomeScreenPlayButtonPressed", &PlayButtonMainMenu::HomeScreenPlayButtonPressed)
-        .Field("playGameSound", &PlayButtonMainMenu::playGameSound)
-        .ReadOnly("homeScreenSleepTime", &PlayButtonMainMenu::homeScreenSleepTime)
-        .ReadOnly("movementSpeed", &PlayButtonMainMenu::movementSpeed)
-        .Field("titleTop", &PlayButtonMainMenu::titleTop)
-        .ReadOnly("titleTopEndPosition", &PlayButtonMainMenu::titleTopEndPosition)
-        .Field("titleBottom", &PlayButtonMainMenu::titleBottom)
-        .ReadOnly("titleBottomEndPosition", &PlayButtonMainMenu::titleBottomEndPosition)
-        .Field("soundButton", &PlayButtonMainMenu::soundButton)
-        .ReadOnly("soundButtonEndPosition", &PlayButtonMainMenu::soundButtonEndPosition)
-        .Field("storeButton", &PlayButtonMainMenu::storeButton)
-        .ReadOnly("storeButtonEndPosition", &PlayButtonMainMenu::storeButtonEndPosition)
-        .Field("rewardedAdButton", &PlayButtonMainMenu::rewardedAdButton)
-        .ReadOnly("rewardedAdButtonEndPosition", &PlayButtonMainMenu::rewardedAdButtonEndPosition)
-        .Field("coinImageHomeScreen", &PlayButtonMainMenu::coinImageHomeScreen)
-        .ReadOnly("coinImageHomeScreenEndPosition", &PlayButtonMainMenu::coinImageHomeScreenEndPosition)
-        .Field("currencyTextHomeScreen", &PlayButtonMainMenu::currencyTextHomeScreen)
-        .ReadOnly("currencyTextHomeScreenEndPosition", &PlayButtonMainMenu::currencyTextHomeScreenEndPosition)
-        .Field("playButton", &PlayButtonMainMenu::playButton)
-        .ReadOnly("playButtonEndPosition", &PlayButtonMainMenu::playButtonEndPosition)
-        .Message("OnTouchDown", &PlayButtonMainMenu::OnTouchDown);
+    DescribeAs<PlayButtonMainMenu>(
+        r, "PlayButtonMainMenu", "HomeScreenPlayButtonPressed", &PlayButtonMainMenu::HomeScreenPlayButtonPressed,
+        [](auto& b) { b.Field("playGameSound", &PlayButtonMainMenu::playGameSound); }, "playButton");
 }
 
 } // namespace game

@@ -30,6 +30,7 @@ public:
              bool onlyWhileActive = false) {
         entries.push_back({objectName, &reference, &endPosition, onlyWhileActive});
     }
+    void Add(const Entry& entry) { entries.push_back(entry); }
 
     /// Fills every named entry's reference by a lookup by name (active objects only), in order.
     /// A name that finds nothing leaves its reference empty, and the entry is skipped when stepping.

@@ -4,7 +4,9 @@
 
 namespace game {
 
-StartScreenLoadMovement::StartScreenLoadMovement() {
+StartScreenLoadMovement::StartScreenLoadMovement()
+    : IntroSlide({&movementSpeed, &LoadingMovement, "StartScreenLoadMovement",
+                  &PlayButton, &PlayButtonEndPosition}) {
     group.Add("Currency Icon", CoinIcon, CoinIconEndPosition);
     group.Add("Currency Total", CurrencyTotal, CurrencyTotalEndPosition);
     group.Add("Title Top", TitleTop, TitleTopEndPosition);
@@ -13,7 +15,6 @@ StartScreenLoadMovement::StartScreenLoadMovement() {
     group.Add("Sound On", SoundOnButton, SoundOnEndPosition);
     group.Add("Rewarded Ad", RewardedAdButton, RewardedAdButtonEndPosition);
     group.Add("Store", StoreButton, StoreButtonEndPosition);
-    Configure({&movementSpeed, &LoadingMovement, "StartScreenLoadMovement", &PlayButton, &PlayButtonEndPosition});
 }
 
 void StartScreenLoadMovement::Describe(engine::Registry& r) {

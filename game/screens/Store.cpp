@@ -1,49 +1,20 @@
 #include "game/screens/Store.hpp"
 
-#include "engine/scene/Registry.hpp"
-
 namespace game {
 
-Store::Store() {
-    group.Add("Title Top", titleTop, titleTopEndPosition);
-    group.Add("Title Bottom", titleBottom, titleBottomEndPosition);
-    group.Add("Sound On", soundButton, soundButtonEndPosition);
-    group.Add("Store", storeButton, storeButtonEndPosition);
-    group.Add("Rewarded Ad", rewardedAdButton, rewardedAdButtonEndPosition);
-    group.Add("Currency Icon", coinImageHomeScreen, coinImageHomeScreenEndPosition);
-    group.Add("Currency Total", currencyTextHomeScreen, currencyTextHomeScreenEndPosition);
-    group.Add("Play Button", PlayButton, PlayButtonEndPosition);
-    Configure({.latch = &StoreButtonPressed,
-               .delay = &homeScreenSleepTime,
-               .speed = &movementSpeed,
-               .targetScene = "Store",
-               .lookUpOnPress = true,
-               .clearsMenuBalls = true,
-               .blankedContainer = ""});
-}
+Store::Store()
+    : StartMenuExit(StoreButtonPressed, 0.35f, "Store",
+                    {.titleTop = {-9, 2.817f, -4},
+                     .titleBottom = {9, 1.986f, -4},
+                     .soundButton = {-9, -3.68f, -4},
+                     .storeButton = {9, -3.68f, -4},
+                     .rewardedAdButton = {0, -7, -4},
+                     .coinImage = {9, 4.72f, -4},
+                     .currencyText = {9, 4.72f, -4},
+                     .playButton = {-4.61f, -0.46f, -4}}) {}
 
 void Store::Describe(engine::Registry& r) {
-    r.Add<Store>("Store")
-        .ReadOnly("StoreButtonPressed", &Store::StoreButtonPressed)
-        .ReadOnly("homeScreenSleepTime", &Store::homeScreenSleepTime)
-        .ReadOnly("movementSpeed", &Store::movementSpeed)
-        .Field("titleTop", &Store::titleTop)
-        .ReadOnly("titleTopEndPosition", &Store::titleTopEndPosition)
-        .Field("titleBottom", &Store::titleBottom)
-        .ReadOnly("titleBottomEndPosition", &Store::titleBottomEndPosition)
-        .Field("soundButton", &Store::soundButton)
-        .ReadOnly("soundButtonEndPosition", &Store::soundButtonEndPosition)
-        .Field("storeButton", &Store::storeButton)
-        .ReadOnly("storeButtonEndPosition", &Store::storeButtonEndPosition)
-        .Field("rewardedAdButton", &Store::rewardedAdButton)
-        .ReadOnly("rewardedAdButtonEndPosition", &Store::rewardedAdButtonEndPosition)
-        .Field("coinImageHomeScreen", &Store::coinImageHomeScreen)
-        .ReadOnly("coinImageHomeScreenEndPosition", &Store::coinImageHomeScreenEndPosition)
-        .Field("currencyTextHomeScreen", &Store::currencyTextHomeScreen)
-        .ReadOnly("currencyTextHomeScreenEndPosition", &Store::currencyTextHomeScreenEndPosition)
-        .Field("PlayButton", &Store::PlayButton)
-        .ReadOnly("PlayButtonEndPosition", &Store::PlayButtonEndPosition)
-        .Message("OnTouchDown", &Store::OnTouchDown);
+    DescribeAs<Store>(r, "Store", "StoreButtonPressed", &Store::StoreButtonPressed, [](auto&) {}, "PlayButton");
 }
 
 } // namespace game

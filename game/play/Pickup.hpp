@@ -1,0 +1,36 @@
+#pragma once
+// What the falling pickups (power-ups and coins) share: where they wait off the field between drops,
+// the push down each gets when its scene starts, and the scheduler's countdown step.
+
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/Vec3.hpp"
+#include "engine/physics/RigidBody.hpp"
+
+namespace game {
+
+/// Where a tapped or missed pickup waits, above the field, until the scheduler drops it again.
+inline constexpr engine::Vec3 kPowerupParking{-5, 35, 0};
+inline constexpr engine::Vec3 kStarParking{-8, 35, 0};
+inline constexpr engine::Vec3 kCoinParking{-5, 35, -15};
+
+/// The force of the push down along the pickup's own up axis (over one fixed step).
+inline constexpr float kPowerupFallForce = 350;
+inline constexpr float kCoinFallForce = 400;
+
+/// The pickup's starting push down; an object without a body is not pushed.
+inline void PushDown(engine::SceneObject& pickup, float force) {
+    if (engine::RigidBody* body = pickup.Body()) body->AddForce(pickup.Up() * -force);
+}
+
+/// One frame of a scheduler timer: it counts down, or, when the frame starts with it at or below 0, it
+/// becomes 0 and the timer is due (true).
+inline bool CountDownOrDue(float& timer, float deltaTime) {
+    if (timer > 0) {
+        timer -= deltaTime;
+        return false;
+    }
+    timer = 0;
+    return true;
+}
+
+} // namespace game
