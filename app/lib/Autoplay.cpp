@@ -8,7 +8,6 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/RigidBody.hpp"
-#include "engine/platform/headless/HeadlessPlatform.hpp"
 #include "engine/scene/SceneManager.hpp"
 
 namespace app {
@@ -22,14 +21,14 @@ bool IsPickup(const engine::SceneObject& o) { return o.Layer() == 9 || o.Layer()
 
 } // namespace
 
-void Autoplay::Tap(engine::Engine& engine, engine::HeadlessPlatform& platform, engine::Vec3 at) {
+void Autoplay::Tap(engine::Engine& engine, std::vector<engine::InputEvent>& taps, engine::Vec3 at) {
     engine::SceneObject* camera = engine.MainCamera();
     if (!camera) return;
     const engine::Vec3 s = engine.WorldToScreen(*camera, at);
     const int finger = nextFinger++;
     if (nextFinger < 1000000) nextFinger = 1000000;
-    platform.Queue({engine::InputEvent::Kind::FingerDown, finger, s.x, s.y, 0, {}});
-    platform.Queue({engine::InputEvent::Kind::FingerUp, finger, s.x, s.y, 0, {}});
+    taps.push_back({engine::InputEvent::Kind::FingerDown, finger, s.x, s.y, 0, {}});
+    taps.push_back({engine::InputEvent::Kind::FingerUp, finger, s.x, s.y, 0, {}});
 }
 
 void Autoplay::Menu(engine::Engine& engine, const char* button, double now) {
@@ -81,7 +80,7 @@ void Autoplay::PlayField(engine::Engine& engine, double now) {
     aimOffset = {std::cos(angle) * distance, std::sin(angle) * distance, 0};
 }
 
-void Autoplay::BeforeFrame(engine::Engine& engine, engine::HeadlessPlatform& platform) {
+void Autoplay::BeforeFrame(engine::Engine& engine, std::vector<engine::InputEvent>& taps) {
     const double now = engine.time.time;
     const std::string& active = engine.Scenes().ActiveSceneName();
     if (active != scene) {
@@ -96,7 +95,7 @@ void Autoplay::BeforeFrame(engine::Engine& engine, engine::HeadlessPlatform& pla
         // A finger only reaches what is on screen: a pickup parked meanwhile is out of reach.
         const bool onField = scene != "Level 1" || (o && InReach(o->Position()));
         if (o && !o->IsRemovalRequested() && onField) {
-            Tap(engine, platform, o->Position() + aimOffset);
+            Tap(engine, taps, o->Position() + aimOffset);
             lastTapped = target;
             lastTapTime = now;
             nextTapTime = std::max(nextTapTime, now + 1.0 / tapsPerSecond);

@@ -5,14 +5,15 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/ObjectHandle.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Vec3.hpp"
+#include "engine/input/Touch.hpp"
 
 namespace engine {
 class Engine;
-class HeadlessPlatform;
 class SceneObject;
 }
 
@@ -22,8 +23,15 @@ class Autoplay {
 public:
     explicit Autoplay(std::uint64_t seed) : random(seed ^ 0xA5A5A5A5ull) {}
 
-    /// Looks at the scene and queues this frame's taps (before the frame runs).
-    void BeforeFrame(engine::Engine& engine, engine::HeadlessPlatform& platform);
+    /// Looks at the scene and appends this frame's taps to `taps` (before the frame runs); the runner
+    /// hands them to its platform, headless or the window.
+    void BeforeFrame(engine::Engine& engine, std::vector<engine::InputEvent>& taps);
+    /// BeforeFrame with the taps queued on a platform that takes input events (headless or the window).
+    template <class Platform> void BeforeFrame(engine::Engine& engine, Platform& platform) {
+        BeforeFrame(engine, taps);
+        for (const engine::InputEvent& e : taps) platform.Queue(e);
+        taps.clear();
+    }
 
     // How the player plays; a human's figures.
     float reactionMin = 0.18f, reactionMax = 0.32f;   ///< seconds from choosing a target to the tap
@@ -36,7 +44,7 @@ public:
 private:
     void PlayField(engine::Engine& engine, double now);
     void Menu(engine::Engine& engine, const char* button, double now);
-    void Tap(engine::Engine& engine, engine::HeadlessPlatform& platform, engine::Vec3 at);
+    void Tap(engine::Engine& engine, std::vector<engine::InputEvent>& taps, engine::Vec3 at);
 
     engine::Random random;   ///< its own, so the game's random sequence does not depend on the player
     std::string scene;
@@ -50,6 +58,7 @@ private:
     engine::ObjectHandle lastTapped;
     double lastTapTime = -1;
     int nextFinger = 1000000;
+    std::vector<engine::InputEvent> taps;   ///< this frame's, kept for their room
 };
 
 } // namespace app

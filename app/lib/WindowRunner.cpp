@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/lib/Autoplay.hpp"
 #include "app/lib/GameApp.hpp"
 #include "app/lib/SceneDrawer.hpp"
 #include "app/lib/Screenshot.hpp"
@@ -26,10 +27,6 @@ constexpr double kBackgroundFrame = 1.0 / 15.0;  // while paused or minimised: l
 int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
     if (options.script) {
         err << "juggle: --script drives a headless run; add --headless\n";
-        return 2;
-    }
-    if (options.autoplay) {
-        err << "juggle: --autoplay plays a headless run; add --headless\n";
         return 2;
     }
 
@@ -88,9 +85,11 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
         long long framesLeft = -1;
         if (options.frames) framesLeft = *options.frames;
         const double endTime = options.seconds ? platform.RealTime() + *options.seconds : -1;
+        Autoplay autoplay(options.seed);
 
         for (;;) {
             const double frameStart = platform.RealTime();
+            if (options.autoplay) autoplay.BeforeFrame(engine, platform);
             app.RunFrame();
             if (engine.Scenes().ActiveSceneName() != shownScene) {
                 shownScene = engine.Scenes().ActiveSceneName();

@@ -8,6 +8,17 @@
 #include "engine/core/World.hpp"
 #include "engine/physics/Collider.hpp"
 
+#if !defined(__EMSCRIPTEN__)
+// Box2D times each step and each island for its b2Profile, reading the system clock several times a
+// step; the game reads none of it, and where the clock is slow to read that was a fifth of a frame.
+// These definitions take the place of the shared library's own: its calls go through the procedure
+// linkage table, so they bind to the program's. (A browser build compiles Box2D itself, where the
+// timer already does nothing.) bench/ measures the gain; PhysicsTest checks the binding.
+b2Timer::b2Timer() {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }
+#endif
+
 namespace engine {
 
 namespace {

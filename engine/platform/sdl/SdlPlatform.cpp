@@ -107,6 +107,8 @@ Viewport SdlPlatform::GameViewport() const {
 }
 
 void SdlPlatform::PollEvents(std::vector<InputEvent>& input, std::vector<AppEvent>& app) {
+    input.insert(input.end(), queuedInput.begin(), queuedInput.end());
+    queuedInput.clear();
     SDL_Event e;
     while (SDL_PollEvent(&e)) Translate(e, input, app);
 }

@@ -79,6 +79,10 @@ public:
     /// test may call it with events it makes.
     void Translate(const SDL_Event& event, std::vector<InputEvent>& input, std::vector<AppEvent>& app);
 
+    /// An input event made by the program (the autoplay player), delivered by the next PollEvents
+    /// before the device's own events.
+    void Queue(const InputEvent& e) { queuedInput.push_back(e); }
+
     /// Whether a link may be handed to the system (see OpenLink).
     static bool IsOpenableLink(const std::string& url);
 
@@ -100,6 +104,7 @@ private:
     double counterFrequency = 1;
     int outputWidth = 0, outputHeight = 0;   // 0: ask the window
     std::vector<FingerSlot> fingers;
+    std::vector<InputEvent> queuedInput;
     std::vector<std::string> openedLinks;
     bool mouseDown = false;
     bool focused = true, minimised = false, paused = false;

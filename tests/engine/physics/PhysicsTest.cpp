@@ -1,5 +1,6 @@
 // Layers and depth decide what meets; triggers report to both sides; the touch ray takes the nearest hit.
 
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/SceneObject.hpp"
@@ -94,6 +95,23 @@ TEST(Physics, RayTakesTheNearestActiveHitOnTheMask) {
     EXPECT_FALSE(p.Raycast(0.2f, 0.1f, engine::LayerMask{}));          // the empty mask hits nothing
     EXPECT_FALSE(p.Raycast(1.5f, 1.5f, engine::LayerMask{~0u}));      // outside every circle
     ASSERT_TRUE(p.Raycast(3, 0, engine::LayerMask{1u << 3}));         // triggers count
+}
+
+// The game reads none of Box2D's step timings, so the library's timer is replaced by one that reads no
+// clock: a crowded step (hundreds of overlapping balls, well over a millisecond's work) reports zero.
+TEST(Physics, Box2DStepsReadNoClock) {
+    b2World world(b2Vec2(0, -10));
+    b2CircleShape circle;
+    circle.m_radius = 0.5f;
+    for (int i = 0; i < 400; ++i) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position.Set(static_cast<float>(i % 20) * 0.3f, static_cast<float>(i / 20) * 0.3f);
+        world.CreateBody(&def)->CreateFixture(&circle, 1.0f);
+    }
+    for (int i = 0; i < 3; ++i) world.Step(0.02f, 8, 3);
+    EXPECT_EQ(world.GetProfile().step, 0.0f);
+    EXPECT_EQ(world.GetProfile().solve, 0.0f);
 }
 
 } // namespace
