@@ -90,4 +90,21 @@ void DrawList::SortFarthestFirst(std::vector<DrawItemRef>& out) const {
     });
 }
 
+bool DrawList::SameAs(const DrawList& other) const {
+    if (!(camera == other.camera) || insertion.size() != other.insertion.size()) return false;
+    for (std::size_t i = 0; i < insertion.size(); ++i)
+        if (insertion[i].kind != other.insertion[i].kind) return false;
+    return std::equal(Sprites().begin(), Sprites().end(), other.Sprites().begin(), other.Sprites().end()) &&
+           std::equal(Texts().begin(), Texts().end(), other.Texts().begin(), other.Texts().end());
+}
+
+void DrawList::CopyFrom(const DrawList& other) {
+    Clear();
+    camera = other.camera;
+    for (const DrawItemRef& ref : other.insertion) {
+        if (ref.kind == DrawItemRef::Kind::Sprite) AddSprite(other.sprites[ref.index]);
+        else AddText(other.texts[ref.index]);
+    }
+}
+
 } // namespace engine

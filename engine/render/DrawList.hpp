@@ -17,6 +17,7 @@ struct DrawCamera {
     float x = 0, y = 0;        ///< world point at the centre of the view
     float halfHeight = 5;      ///< world units from the centre to the top edge; must be > 0
     Color background{0, 0, 0, 255};
+    friend bool operator==(const DrawCamera&, const DrawCamera&) = default;
 };
 
 /// A picture from <assets>/sprites/<image>.svg (or one given to Renderer::RegisterImage),
@@ -29,6 +30,7 @@ struct SpriteItem {
     Color tint{};
     bool flipX = false, flipY = false;
     int order = 0;             ///< among items at the same z, higher draws later (nearer)
+    friend bool operator==(const SpriteItem&, const SpriteItem&) = default;
 };
 
 /// One run of UTF-8 text. `size` is the height of one line in world units. (x, y) is the vertical
@@ -44,6 +46,7 @@ struct TextItem {
     bool bold = false;
     Align align = Align::Center;
     int order = 0;             ///< among items at the same z, higher draws later (nearer)
+    friend bool operator==(const TextItem&, const TextItem&) = default;
 };
 
 /// Where an item lives inside its DrawList, as the sorted draw order hands it out.
@@ -82,6 +85,11 @@ public:
     /// Fills `out` with every item in drawing order: farthest first, then lower `order`, then the
     /// order added. A NaN z sorts as farthest. Reuses `out`'s capacity, so a warmed-up caller does not allocate.
     void SortFarthestFirst(std::vector<DrawItemRef>& out) const;
+
+    /// The same camera and the same items added in the same order: the same picture.
+    bool SameAs(const DrawList& other) const;
+    /// Becomes a copy of `other`, reusing this list's capacity.
+    void CopyFrom(const DrawList& other);
 
 private:
     // Slots past the counts are kept alive so their strings keep their capacity.

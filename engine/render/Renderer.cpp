@@ -63,10 +63,39 @@ struct Renderer::Impl {
     std::vector<DrawItemRef> order;      // reused every frame
     DrawCamera camera;
     RenderStats stats;
+    // In a window: what it shows, so that the same picture is not drawn again.
+    DrawList shown;
+    int shownWidth = 0, shownHeight = 0;
+    bool showing = false;     // `shown` is in the window, and nothing has been drawn over it since
+    bool unchanged = false;   // the last Draw drew nothing new: Present leaves the window as it is
+    Uint64 lastPresent = 0;
+    bool watching = false;
 
     explicit Impl(RendererOptions options) : options(std::move(options)), log(this->options.log) {}
 
+    // Any event of the window (shown, exposed, resized, restored...) or of the GPU device may mean
+    // that what it shows is gone: the next Draw draws.
+    static int Watch(void* data, SDL_Event* e) {
+        auto* self = static_cast<Impl*>(data);
+        if ((e->type == SDL_WINDOWEVENT && e->window.windowID == SDL_GetWindowID(self->window)) ||
+            e->type == SDL_RENDER_TARGETS_RESET || e->type == SDL_RENDER_DEVICE_RESET)
+            self->showing = false;
+        return 1;
+    }
+
+    // What a vsynced present of the same picture would have waited.
+    void WaitOneRefresh() {
+        SDL_DisplayMode mode{};
+        const int hz = SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+        const Uint64 frequency = SDL_GetPerformanceFrequency();
+        const Uint64 next = lastPresent + frequency / static_cast<Uint64>(hz);
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (now < next) SDL_Delay(static_cast<Uint32>((next - now) * 1000 / frequency));
+        lastPresent = std::max(next, now);
+    }
+
     ~Impl() {
+        if (watching) SDL_DelEventWatch(&Impl::Watch, this);
         texts.reset();
         images.reset();
         fonts.reset();
@@ -84,7 +113,8 @@ struct Renderer::Impl {
         if (SDL_GetRendererInfo(sdl, &info) == 0) software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         fonts = std::make_unique<FontLibrary>(options.fontsDir, log);
         texts = std::make_unique<TextCache>(sdl, *fonts, log,
-                                            TextCache::Limits{options.textCacheEntries, options.textCachePixels});
+                                            TextCache::Limits{options.textCacheEntries, options.textCachePixels,
+                                                              options.textCacheIdleFrames});
         images = std::make_unique<ImageCache>(sdl, options.assetsDir, log);
         placeholder = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
         const std::uint8_t magenta[4] = {255, 0, 255, 255};
@@ -124,6 +154,8 @@ std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, RendererOption
     }
     if (!impl->sdl) throw std::runtime_error("Renderer: cannot make a renderer for the window: " + errors);
     impl->Start();
+    SDL_AddEventWatch(&Impl::Watch, impl.get());
+    impl->watching = true;
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
 
@@ -148,6 +180,25 @@ void Renderer::SetCamera(const DrawCamera& camera) {
 }
 
 void Renderer::Draw(const DrawList& list) {
+    if (!impl->window) {
+        DrawNow(list);
+        return;
+    }
+    int w = 0, h = 0;
+    impl->OutputSize(w, h);
+    impl->unchanged = impl->showing && w == impl->shownWidth && h == impl->shownHeight && list.SameAs(impl->shown);
+    if (impl->unchanged) {
+        ++impl->stats.framesUnchanged;
+        return;
+    }
+    DrawNow(list);
+    impl->shown.CopyFrom(list);
+    impl->shownWidth = w;
+    impl->shownHeight = h;
+    impl->showing = true;
+}
+
+void Renderer::DrawNow(const DrawList& list) {
     SDL_Renderer* sdl = impl->sdl;
     ++impl->stats.frames;
     SetCamera(list.camera);
@@ -156,12 +207,17 @@ void Renderer::Draw(const DrawList& list) {
     const SDL_Rect viewport{vp.x, vp.y, vp.w, vp.h};
     SDL_RenderSetClipRect(sdl, nullptr);
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-    const Color bar = impl->options.barColor;
-    SDL_SetRenderDrawColor(sdl, bar.r, bar.g, bar.b, 255);
-    SDL_RenderClear(sdl);
+    // One pass over the output in the background colour; the bars are filled only where they show.
     const Color bg = list.camera.background;
     SDL_SetRenderDrawColor(sdl, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(sdl, &viewport);
+    SDL_RenderClear(sdl);
+    const int ow = view.OutputWidth(), oh = view.OutputHeight();
+    const SDL_Rect bars[] = {{0, 0, vp.x, oh}, {vp.x + vp.w, 0, ow - vp.x - vp.w, oh},
+                             {vp.x, 0, vp.w, vp.y}, {vp.x, vp.y + vp.h, vp.w, oh - vp.y - vp.h}};
+    const Color bar = impl->options.barColor;
+    SDL_SetRenderDrawColor(sdl, bar.r, bar.g, bar.b, 255);
+    for (const SDL_Rect& r : bars)
+        if (r.w > 0 && r.h > 0) SDL_RenderFillRect(sdl, &r);
     SDL_RenderSetClipRect(sdl, &viewport);
 
     list.SortFarthestFirst(impl->order);
@@ -215,7 +271,7 @@ void Renderer::DrawText(const TextItem& text) {
     const float lineHeight = text.size * view.PixelsPerUnit();
     if (!(lineHeight >= 1) || lineHeight > maxItemPixels) return;
     const int rasterHeight = std::clamp(static_cast<int>(std::lround(lineHeight)), 1, maxTextRasterHeight);
-    TextRaster& raster = impl->texts->Get(text, rasterHeight);
+    TextRaster& raster = impl->texts->Get(text, rasterHeight, impl->stats.frames);
     if (!raster.texture || raster.lineHeight <= 0) return;
 
     const float scale = lineHeight / static_cast<float>(raster.lineHeight);
@@ -233,10 +289,21 @@ void Renderer::DrawText(const TextItem& text) {
 }
 
 void Renderer::Present() {
-    if (impl->window) SDL_RenderPresent(impl->sdl);
+    if (!impl->window) return;
+    if (impl->unchanged) {
+        impl->WaitOneRefresh();
+        return;
+    }
+    SDL_RenderPresent(impl->sdl);
+    impl->lastPresent = SDL_GetPerformanceCounter();
 }
 
 RgbaImage Renderer::ReadPixels() {
+    if (impl->unchanged) {
+        // The window's back buffer holds nothing of its own after a present: the picture is drawn again.
+        DrawNow(impl->shown);
+        impl->unchanged = false;
+    }
     RgbaImage image;
     int w = 0, h = 0;
     impl->OutputSize(w, h);
@@ -334,6 +401,7 @@ ScreenPoint Renderer::WindowToScreen(float x, float y) const {
 
 bool Renderer::RegisterImage(const std::string& name, int width, int height, std::span<const std::uint8_t> rgba,
                              ImageFilter filter) {
+    impl->showing = false;  // a sprite may show it under the same name
     return impl->images->Register(name, width, height, rgba, filter);
 }
 

@@ -29,11 +29,13 @@ struct RendererOptions {
     Color barColor{16, 16, 20, 255};                   ///< the letterbox bars
     std::size_t textCacheEntries = 256;
     std::size_t textCachePixels = std::size_t{8} << 20;
+    std::uint64_t textCacheIdleFrames = 600;           ///< a text not drawn for this many frames is dropped
 };
 
 /// What the renderer did, for tests and benchmarks; counters only grow.
 struct RenderStats {
     std::uint64_t frames = 0;
+    std::uint64_t framesUnchanged = 0;    ///< window frames not drawn again: the same picture as the last
     std::uint64_t spritesDrawn = 0;
     std::uint64_t textsDrawn = 0;
     std::uint64_t placeholdersDrawn = 0;
@@ -57,10 +59,14 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     /// Draws one frame: bars, the camera's background, then the items farthest first. The list's
-    /// camera becomes the current one for ScreenToWorld and WorldToScreen.
+    /// camera becomes the current one for ScreenToWorld and WorldToScreen. In a window, a list the same
+    /// as the one last drawn, at the same output size and with nothing drawn over the window meanwhile,
+    /// is not drawn again: the window keeps showing it.
     void Draw(const DrawList& list);
 
-    /// Shows the frame in the window; does nothing offscreen.
+    /// Shows the frame in the window; does nothing offscreen. After a Draw that drew nothing new it
+    /// leaves the window as it is and waits out one refresh of the display instead, as a vsynced
+    /// present would.
     void Present();
 
     /// Writes what the last Draw drew as a PNG (in window mode, call it before Present). Writes to a
@@ -103,6 +109,7 @@ public:
 private:
     struct Impl;
     explicit Renderer(std::unique_ptr<Impl> impl);
+    void DrawNow(const DrawList& list);
     void DrawSprite(const SpriteItem& sprite);
     void DrawText(const TextItem& text);
 

@@ -53,7 +53,7 @@ void TextCache::Destroy(Entry& entry) {
     entry.raster.texture = nullptr;
 }
 
-TextRaster& TextCache::Get(const TextItem& item, int pixelHeight) {
+TextRaster& TextCache::Get(const TextItem& item, int pixelHeight, std::uint64_t frame) {
     const std::size_t hash = HashOf(item, pixelHeight);
     auto [first, last] = index.equal_range(hash);
     for (auto it = first; it != last; ++it) {
@@ -61,15 +61,16 @@ TextRaster& TextCache::Get(const TextItem& item, int pixelHeight) {
         if (entry.pixelHeight == pixelHeight && entry.bold == item.bold && entry.align == item.align &&
             entry.text == item.text && entry.font == item.font) {
             lru.splice(lru.begin(), lru, it->second);
+            entry.lastUsed = frame;
             return entry.raster;
         }
     }
 
-    lru.push_front(Entry{hash, item.text, item.font, item.bold, item.align, pixelHeight, {}});
+    lru.push_front(Entry{hash, item.text, item.font, item.bold, item.align, pixelHeight, {}, frame});
     Entry& entry = lru.front();
     index.emplace(hash, lru.begin());
     Rasterise(entry);
-    EvictBeyondLimits();
+    EvictBeyondLimits(frame);
     return entry.raster;
 }
 
@@ -117,9 +118,10 @@ void TextCache::Rasterise(Entry& entry) {
     pixels += static_cast<std::size_t>(tw) * static_cast<std::size_t>(th);
 }
 
-void TextCache::EvictBeyondLimits() {
+void TextCache::EvictBeyondLimits(std::uint64_t frame) {
     // The newest entry (front) stays even when it alone is over the pixel bound: it is drawn now.
-    while (lru.size() > 1 && (lru.size() > limits.entries || pixels > limits.pixels)) {
+    while (lru.size() > 1 && (lru.size() > limits.entries || pixels > limits.pixels ||
+                              lru.back().lastUsed + limits.idleFrames < frame)) {
         const Iterator victim = std::prev(lru.end());
         auto [first, last] = index.equal_range(victim->hash);
         for (auto it = first; it != last; ++it) {

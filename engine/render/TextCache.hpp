@@ -1,5 +1,7 @@
 #pragma once
-// Internal to the renderer: rasterised texts, kept as textures, least recently used dropped first.
+// Internal to the renderer: rasterised texts, kept as textures, least recently used dropped first, and
+// dropped too once not drawn for a while: a score that changes every few seconds leaves no trail of
+// old numbers behind, so the cache holds what the screen shows and memory stays flat over a long game.
 // A hit neither rasterises nor allocates: the key is hashed in place and the entry spliced to the
 // front of the list. Texts are rasterised white; the renderer colours them with the texture's colour
 // and alpha mod, so a text fading or changing colour stays one entry.
@@ -31,6 +33,7 @@ public:
     struct Limits {
         std::size_t entries = 256;
         std::size_t pixels = std::size_t{8} << 20;  ///< texture pixels over all entries
+        std::uint64_t idleFrames = 600;             ///< a text not drawn for this many frames goes
     };
 
     /// `renderer`, `fonts` and `log` must outlive the cache.
@@ -39,9 +42,9 @@ public:
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    /// The raster of `item`'s text, font, weight and alignment with lines `pixelHeight` high,
-    /// rasterised on a miss. The pointer is good until the next Get or Clear.
-    TextRaster& Get(const TextItem& item, int pixelHeight);
+    /// The raster of `item`'s text, font, weight and alignment with lines `pixelHeight` high, drawn in
+    /// frame `frame`, rasterised on a miss. The pointer is good until the next Get or Clear.
+    TextRaster& Get(const TextItem& item, int pixelHeight, std::uint64_t frame);
 
     void Clear();
     std::size_t Size() const { return lru.size(); }
@@ -56,11 +59,12 @@ private:
         TextItem::Align align = TextItem::Align::Center;
         int pixelHeight = 0;
         TextRaster raster;
+        std::uint64_t lastUsed = 0;   ///< frame
     };
     using Iterator = std::list<Entry>::iterator;
 
     void Rasterise(Entry& entry);
-    void EvictBeyondLimits();
+    void EvictBeyondLimits(std::uint64_t frame);
     void Destroy(Entry& entry);
 
     SDL_Renderer* renderer;

@@ -464,8 +464,9 @@ TEST(ImageCacheBuckets, RoundUpToQuarterOctaves) {
         EXPECT_EQ(ImageCache::LongSideBucket(c.natural, c.w, c.h), c.bucket) << c.w << " x " << c.h;
 }
 
-TEST_F(RendererTest, TheTextCacheDropsTheLeastRecentlyUsedText) {
+TEST_F(RendererTest, TheTextCacheDropsTheLeastRecentlyUsedTextAndTextsNotDrawnForAWhile) {
     options.textCacheEntries = 3;
+    options.textCacheIdleFrames = 4;
     auto renderer = Make();
     auto draw = [&](const char* text) {
         list.Clear();
@@ -480,7 +481,11 @@ TEST_F(RendererTest, TheTextCacheDropsTheLeastRecentlyUsedText) {
     EXPECT_EQ(draw("D"), 4u);  // drops B
     EXPECT_EQ(draw("C"), 4u);
     EXPECT_EQ(draw("A"), 4u);
-    EXPECT_EQ(draw("B"), 5u);
+    EXPECT_EQ(draw("B"), 5u);  // drops D
+    for (int i = 0; i < 4; ++i) draw("B");
+    EXPECT_EQ(draw("E"), 6u);  // drops C and A, last drawn more than four frames ago
+    EXPECT_EQ(draw("B"), 6u);
+    EXPECT_EQ(draw("A"), 7u);
 }
 
 TEST_F(RendererTest, RegisteredPicturesAreDrawnAndBadOnesRefused) {
@@ -600,6 +605,19 @@ TEST(RendererWindow, DrawsIntoAWindowAndReadsItBack) {
         EXPECT_FLOAT_EQ(p.x, 90);
         EXPECT_FLOAT_EQ(p.y, 160);
         EXPECT_NEAR(renderer->ScreenToWorld(p.x, p.y).y, 0, 1e-4f);
+
+        // The same picture again is not drawn again; read back, it is still there; a change is drawn.
+        renderer->Draw(list);
+        renderer->Present();
+        EXPECT_EQ(renderer->Stats().frames, 1u);
+        EXPECT_EQ(renderer->Stats().framesUnchanged, 1u);
+        renderer->Draw(list);
+        EXPECT_TRUE(Near(renderer->ReadPixels().At(90, 160), blue));
+        list.camera.background = {255, 0, 0, 255};
+        renderer->Draw(list);
+        EXPECT_TRUE(Near(renderer->ReadPixels().At(90, 160), {255, 0, 0, 255}));
+        EXPECT_EQ(renderer->Stats().framesUnchanged, 2u);
+        EXPECT_EQ(renderer->Stats().frames, 3u);
     }
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
