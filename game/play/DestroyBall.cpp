@@ -66,13 +66,17 @@ void DestroyBall::DestroyABall() {
     log().Write("Debug Message 2");
     if (NumberOfBallsToDestroy < 1) return;
     log().Write("Debug Message 3");
-    engine::SceneObject* ball = FindWithTag("Ball");
-    // Balls can have gone by other means since the pickup was armed; with none left the tap does nothing.
-    if (!ball) return;
-    engine().Scenes().Instantiate(ballDestroyedVFX, ball->Position(), 0);
-    Destroy(*ball);
-    ChangeDestroyBallImageOnTouch();
-    NumberOfBallsToDestroy -= 1;
+    // The count was fixed when the pickup dropped; a star can burst balls since. The last ball always
+    // stays (with none left nothing could end the game): such a tap removes nothing and uses the pickup up.
+    if (FindAllWithTag("Ball").size() < 2) {
+        NumberOfBallsToDestroy = 0;
+    } else {
+        engine::SceneObject* ball = FindWithTag("Ball");
+        engine().Scenes().Instantiate(ballDestroyedVFX, ball->Position(), 0);
+        Destroy(*ball);
+        ChangeDestroyBallImageOnTouch();
+        NumberOfBallsToDestroy -= 1;
+    }
     if (NumberOfBallsToDestroy <= 0) {
         log().Write("Debug Message 4");
         PowerupHandler::PowerupWillSpawn = true;

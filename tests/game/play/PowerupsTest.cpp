@@ -118,16 +118,35 @@ TEST_F(Powerups, DestroyBallTapsCountDownAndLeaveBurstsThatFade) {
     EXPECT_EQ(Bursts(), 0);
 }
 
-TEST_F(Powerups, DestroyBallWithNoBallLeftDoesNothingFurther) {
-    p.Load(kDestroyBall, kBurst);
-    Get<game::DestroyBall>()->NumberOfBallsToDestroy = 2;
-    game::PowerupHandler::PowerupWillSpawn = false;
-    p.f.Find("Destroy Ball")->SendMessage("OnTouchDown");
-    EXPECT_EQ(Get<game::DestroyBall>()->NumberOfBallsToDestroy, 2);
-    EXPECT_TRUE(p.f.log.Contains("Debug Message 3"));
-    EXPECT_FALSE(p.f.log.Contains("Debug Message 10"));
-    EXPECT_FALSE(game::PowerupHandler::PowerupWillSpawn);
-    EXPECT_EQ(Bursts(), 0);
+TEST_F(Powerups, DestroyBallNeverRemovesTheLastBall) {
+    // The count is fixed when the pickup drops; balls can go by other means (a star burst) before the taps.
+    struct Case { const char* what; int armed, balls, taps, ballsLeft, countLeft; bool usedUp; };
+    const Case cases[] = {
+        {"enough balls for every tap", 3, 5, 3, 2, 0, true},
+        {"a star left two balls for three taps", 3, 2, 2, 1, 0, true},
+        {"a star left one ball: the tap only uses it up", 3, 1, 1, 1, 0, true},
+        {"no ball at all", 2, 0, 1, 0, 0, true},
+        {"taps after the last ball was kept change nothing", 4, 3, 4, 1, 0, true},
+        {"two taps of three", 3, 4, 2, 2, 1, false},
+    };
+    for (const Case& c : cases) {
+        play_tests::PlayField q;
+        q.Load(kDestroyBall + Balls(c.balls), kBurst);
+        engine::SceneObject* pickup = q.f.Find("Destroy Ball");
+        pickup->SetPosition({5, 20, 0});
+        q.f.World().FindObjectOfType<game::DestroyBall>()->NumberOfBallsToDestroy = c.armed;
+        game::PowerupHandler::PowerupWillSpawn = false;
+        GameControl::statsDestroyBallCounter = 0;
+        for (int tap = 0; tap < c.taps; ++tap) {
+            pickup->SendMessage("OnTouchDown");
+            q.f.Frame();
+        }
+        EXPECT_EQ(q.Balls(), c.ballsLeft) << c.what;
+        EXPECT_EQ(q.f.World().FindObjectOfType<game::DestroyBall>()->NumberOfBallsToDestroy, c.countLeft) << c.what;
+        EXPECT_EQ(game::PowerupHandler::PowerupWillSpawn, c.usedUp) << c.what;
+        EXPECT_EQ(GameControl::statsDestroyBallCounter, c.usedUp ? 1 : 0) << c.what;
+        EXPECT_EQ(pickup->Position().x == -5, c.usedUp) << c.what;   // parked
+    }
 }
 
 TEST_F(Powerups, StarNeedsTwoBallsInTheBallsListAndParksEitherWay) {
