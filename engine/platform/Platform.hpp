@@ -15,6 +15,9 @@ enum class AppEvent { None, WillEnterBackground, DidEnterForeground, Terminating
 /// Where the 9:16 game view sits in the output, in pixels (letterboxing).
 struct Viewport {
     float x = 0, y = 0, width = 1080, height = 1920;
+
+    /// Edges included: a point clamped to the output's edge still counts when the view fills it.
+    bool Contains(float px, float py) const { return px >= x && px <= x + width && py >= y && py <= y + height; }
 };
 
 class Platform {

@@ -106,6 +106,14 @@ Viewport SdlPlatform::GameViewport() const {
     return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w), static_cast<float>(r.h)};
 }
 
+void SdlPlatform::ClampToView(float x, float y, InputEvent& out) const {
+    // A press that began in the view and slides into a bar stays on the view's edge, so it never
+    // reaches what lies outside the picture (a parked pickup below the field).
+    const Viewport v = GameViewport();
+    out.x = std::clamp(x, v.x, v.x + v.width);
+    out.y = std::clamp(y, v.y, v.y + v.height);
+}
+
 void SdlPlatform::PollEvents(std::vector<InputEvent>& input, std::vector<AppEvent>& app) {
     input.insert(input.end(), queuedInput.begin(), queuedInput.end());
     queuedInput.clear();
@@ -143,15 +151,17 @@ void SdlPlatform::Translate(const SDL_Event& e, std::vector<InputEvent>& input, 
     case SDL_FINGERUP: {
         if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // a mouse pretending to be a finger
         const bool down = e.type == SDL_FINGERDOWN;
+        // Finger positions are fractions of the window.
+        const float fx = std::clamp(e.tfinger.x, 0.0f, 1.0f) * static_cast<float>(ow);
+        const float fy = std::clamp(e.tfinger.y, 0.0f, 1.0f) * static_cast<float>(oh);
+        if (down && !GameViewport().Contains(fx, fy)) break;  // in a letterbox bar: not a touch at all
         const int id = FingerFor(e.tfinger.touchId, e.tfinger.fingerId, down);
         if (id < 0) break;  // moved or lifted without having gone down here
         InputEvent out;
         out.kind = down ? InputEvent::Kind::FingerDown
                         : e.type == SDL_FINGERUP ? InputEvent::Kind::FingerUp : InputEvent::Kind::FingerMove;
         out.fingerId = id;
-        // Finger positions are fractions of the window.
-        out.x = std::clamp(e.tfinger.x, 0.0f, 1.0f) * static_cast<float>(ow);
-        out.y = std::clamp(e.tfinger.y, 0.0f, 1.0f) * static_cast<float>(oh);
+        ClampToView(fx, fy, out);
         input.push_back(out);
         if (e.type == SDL_FINGERUP) ReleaseFinger(id);
         break;
@@ -180,8 +190,13 @@ void SdlPlatform::Translate(const SDL_Event& e, std::vector<InputEvent>& input, 
         int ww = 0, wh = 0;
         SDL_GetWindowSize(window, &ww, &wh);
         // Mouse positions are in window coordinates, which a high-DPI output has fewer of than pixels.
-        out.x = ww > 0 ? mx * static_cast<float>(ow) / static_cast<float>(ww) : mx;
-        out.y = wh > 0 ? my * static_cast<float>(oh) / static_cast<float>(wh) : my;
+        const float px = ww > 0 ? mx * static_cast<float>(ow) / static_cast<float>(ww) : mx;
+        const float py = wh > 0 ? my * static_cast<float>(oh) / static_cast<float>(wh) : my;
+        if (out.kind == InputEvent::Kind::FingerDown && !GameViewport().Contains(px, py)) {
+            mouseDown = false;  // a click in a letterbox bar: not a touch at all
+            break;
+        }
+        ClampToView(px, py, out);
         input.push_back(out);
         break;
     }

@@ -94,6 +94,7 @@ private:
     };
     int FingerFor(std::int64_t touchId, std::int64_t fingerId, bool create);
     void ReleaseFinger(int id);
+    void ClampToView(float x, float y, InputEvent& out) const;
     void OutputPixels(int& w, int& h) const;
     void UpdatePause(std::vector<AppEvent>& app);
 

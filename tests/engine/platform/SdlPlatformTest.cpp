@@ -216,6 +216,37 @@ TEST_F(SdlPlatformTest, TheGameViewIsLetterboxedIntoTheOutput) {
     }
 }
 
+TEST_F(SdlPlatformTest, PressesInTheLetterboxBarsAreNoTouches) {
+    // A 1080 x 2400 output: the view is rows 240 to 2160, bars above and below.
+    platform->SetOutputSize(1080, 2400);
+    struct Case { const char* what; float y; bool touches; };
+    const Case cases[] = {
+        {"top bar", 0.05f, false}, {"bottom bar, over a parked pickup", 0.95f, false},
+        {"the view's top edge", 0.1f, true}, {"inside", 0.5f, true}, {"the view's bottom edge", 0.9f, true},
+    };
+    for (const Case& c : cases) {
+        input.clear();
+        Finger(SDL_FINGERDOWN, 1, 0.5f, c.y);
+        Finger(SDL_FINGERMOTION, 1, 0.5f, 0.5f);
+        Finger(SDL_FINGERUP, 1, 0.5f, 0.5f);
+        EXPECT_EQ(input.size(), c.touches ? 3u : 0u) << c.what;
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(platform->Window(), &ww, &wh);
+        input.clear();
+        Mouse(SDL_MOUSEBUTTONDOWN, ww / 2, static_cast<int>(c.y * static_cast<float>(wh)));
+        Mouse(SDL_MOUSEBUTTONUP, ww / 2, wh / 2);
+        EXPECT_EQ(input.size(), c.touches ? 2u : 0u) << "mouse, " << c.what;
+    }
+    // A finger that went down in the view and slides into a bar stays on the view's edge.
+    input.clear();
+    Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f);
+    Finger(SDL_FINGERMOTION, 1, 0.5f, 0.99f);
+    Finger(SDL_FINGERUP, 1, 0.5f, 0.01f);
+    ASSERT_EQ(input.size(), 3u);
+    EXPECT_FLOAT_EQ(input[1].y, 2160);
+    EXPECT_FLOAT_EQ(input[2].y, 240);
+}
+
 TEST_F(SdlPlatformTest, OnlyWebAndStoreLinksGoToTheSystem) {
     struct Case {
         const char* url;
