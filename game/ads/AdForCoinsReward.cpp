@@ -42,8 +42,16 @@ std::int32_t AdForCoinsReward::RewardCoins(double amount) {
 }
 
 std::string AdForCoinsReward::AmountText(double amount) {
-    char buffer[64];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, amount);
+    // The shortest digits that read back as the amount, in plain decimals unless the number is very
+    // large or very small: 100000 is "100000", not "1e+05"; 1e15 and 1e-6 keep their exponent.
+    char buffer[400];
+    auto r = std::to_chars(buffer, buffer + sizeof buffer, amount, std::chars_format::scientific);
+    const std::string scientific(buffer, r.ptr);
+    const auto e = scientific.find('e');
+    if (e == std::string::npos) return scientific;  // nan, inf
+    const int exponent = std::stoi(scientific.substr(e + 1));
+    if (exponent < -5 || exponent >= 15) return scientific;
+    r = std::to_chars(buffer, buffer + sizeof buffer, amount, std::chars_format::fixed);
     return std::string(buffer, r.ptr);
 }
 

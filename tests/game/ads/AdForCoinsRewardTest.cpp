@@ -162,7 +162,7 @@ TEST(RewardedAdRewards, AmountsAndTypesAreCreditedAsTheLogSays) {
     const Case cases[] = {
         {"coins", 2.9, "HandleRewardedAdRewarded event received for 2.9 coins", "User should have received 2 of coins", 2},
         {"gems", 10, "HandleRewardedAdRewarded event received for 10 gems", "User should have received 10 of gems", 10},
-        {"coins", 1e12, "HandleRewardedAdRewarded event received for 1e+12 coins",
+        {"coins", 1e12, "HandleRewardedAdRewarded event received for 1000000000000 coins",
          "User should have received 2147483647 of coins", 2147483647},
         {"coins", std::numeric_limits<double>::quiet_NaN(), "HandleRewardedAdRewarded event received for nan coins",
          "User should have received 0 of coins", 0},
@@ -269,9 +269,16 @@ TEST(RewardCoins, DropsTheFractionAndStopsAtTheLimits) {
                  {3e9, 2147483647}, {inf, 2147483647}, {-inf, std::numeric_limits<std::int32_t>::min()},
                  {std::nan(""), 0}};
     for (const auto& c : cases) EXPECT_EQ(AdForCoinsReward::RewardCoins(c.amount), c.coins) << c.amount;
-    EXPECT_EQ(AdForCoinsReward::AmountText(10), "10");
-    EXPECT_EQ(AdForCoinsReward::AmountText(2.9), "2.9");
-    EXPECT_EQ(AdForCoinsReward::AmountText(0.1 + 0.2), "0.30000000000000004");
+}
+
+TEST(RewardAmountText, ShortestDigitsInPlainDecimalsUnlessHugeOrTiny) {
+    const struct {
+        double amount;
+        const char* text;
+    } cases[] = {{10, "10"}, {2.9, "2.9"}, {0.1 + 0.2, "0.30000000000000004"}, {100000, "100000"},
+                 {1e14, "100000000000000"}, {1e15, "1e+15"}, {123456.5, "123456.5"}, {0.00001, "0.00001"},
+                 {1e-6, "1e-06"}, {-3, "-3"}, {0, "0"}, {std::numeric_limits<double>::infinity(), "inf"}};
+    for (const auto& c : cases) EXPECT_EQ(AdForCoinsReward::AmountText(c.amount), c.text) << c.text;
 }
 
 } // namespace
