@@ -10,6 +10,7 @@
 #include "engine/core/SpriteRenderer.hpp"
 #include "engine/core/TextMesh.hpp"
 #include "engine/core/World.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 
 namespace app {
 
@@ -48,9 +49,11 @@ void SceneDrawer::Fill(engine::Engine& engine, engine::DrawList& list) {
         list.camera = engine::DrawCamera{};
     }
 
+    // Bodies are drawn between their last two physics poses, so motion is smooth at any frame rate.
+    const float alpha = engine.Physics().StepFraction();
     for (engine::SceneObject* o : engine.GetWorld().Objects()) {
         if (!Drawn(*o)) continue;
-        const engine::Vec3 p = o->Position();
+        const engine::Vec3 p = o->DrawnPosition(alpha);
         const engine::Vec3 scale = o->Scale();
 
         if (const engine::SpriteRenderer* s = o->Sprite(); s && !s->sprite.empty()) {
@@ -61,7 +64,7 @@ void SceneDrawer::Fill(engine::Engine& engine, engine::DrawList& list) {
             item.z = p.z;
             item.width = s->width * std::fabs(scale.x);
             item.height = s->height * std::fabs(scale.y);
-            item.rotation = o->Rotation();
+            item.rotation = o->DrawnRotation(alpha);
             item.tint = s->color;
             // A negative scale mirrors the picture.
             item.flipX = s->flipX != (scale.x < 0);

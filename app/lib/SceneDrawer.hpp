@@ -1,6 +1,7 @@
 #pragma once
 // The world of one frame as a draw list: every active object's sprite (with its position, rotation and
 // scale), text and sparks, seen through the scene's main camera; the renderer sorts them farthest first.
+// An object moved by a body is drawn between its last two physics poses (SceneObject::DrawnPosition).
 // Drawing only: nothing here changes the game.
 
 #include "engine/render/DrawList.hpp"

@@ -48,13 +48,26 @@ void SceneObject::SetActive(bool value) {
 void SceneObject::SetPosition(Vec3 value) {
     const bool depthChanged = value.z != position.z;
     position = value;
+    stepStart = value;  // a move is a jump, not a motion to draw in between
     if (body) body->Teleport(value);
     if (depthChanged && collider) collider->Refilter();
 }
 
 void SceneObject::SetRotation(float degrees) {
     rotation = degrees;
+    stepStartRotation = degrees;
     if (body) body->SetAngle(degrees);
+}
+
+Vec3 SceneObject::DrawnPosition(float alpha) const {
+    if (!body || body->Type() == BodyType::Static) return position;
+    return {stepStart.x + (position.x - stepStart.x) * alpha, stepStart.y + (position.y - stepStart.y) * alpha,
+            position.z};
+}
+
+float SceneObject::DrawnRotation(float alpha) const {
+    if (!body || body->Type() == BodyType::Static) return rotation;
+    return stepStartRotation + (rotation - stepStartRotation) * alpha;
 }
 
 Vec3 SceneObject::Up() const { return TransformDirection({0, 1, 0}); }

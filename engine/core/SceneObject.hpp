@@ -58,6 +58,17 @@ public:
         position.y = y;
         rotation = degrees;
     }
+    /// For the physics world only, before each step: the pose the step starts from, which drawing
+    /// blends from.
+    void KeepPoseBeforeStep() {
+        stepStart = position;
+        stepStartRotation = rotation;
+    }
+    /// Where to draw the object: `alpha` (0..1, the physics step not yet taken) of the way from the pose
+    /// before the last step to the pose after it, for an object moved by a body; its pose otherwise. The
+    /// game and the state dump read Position(), the physics pose.
+    Vec3 DrawnPosition(float alpha) const;
+    float DrawnRotation(float alpha) const;
     /// A direction from this object's local space to world space (rotation and scale included).
     Vec3 TransformDirection(Vec3 local) const;
 
@@ -113,6 +124,8 @@ private:
     Vec3 position;
     float rotation = 0;
     Vec3 scale{1, 1, 1};
+    Vec3 stepStart;                 ///< the pose before the last physics step; set to the pose when moved
+    float stepStartRotation = 0;
 
     std::unique_ptr<SpriteRenderer> sprite;
     std::unique_ptr<TextMesh> text;

@@ -103,6 +103,8 @@ void PhysicsWorld::Simulate(float gameDelta, const std::function<void(SceneObjec
 }
 
 void PhysicsWorld::StepOnce(const std::function<void(SceneObject&, SceneObject&)>& onTrigger) {
+    for (b2Body* b = world->GetBodyList(); b; b = b->GetNext())
+        if (auto* o = reinterpret_cast<SceneObject*>(b->GetUserData().pointer)) o->KeepPoseBeforeStep();
     world->Step(fixedStep, 8, 3);
     SyncTransforms();
     DeliverTriggers(onTrigger);

@@ -2,6 +2,7 @@
 // The Box2D world behind the scene: fixed steps, layer and depth filtering, trigger entries, and the
 // touch ray. Box2D's callbacks only record; the engine acts on what they recorded after each step.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -47,6 +48,11 @@ public:
     /// the bodies' positions go back to their objects and `onTrigger(a, b)` is called once per entry,
     /// for each side.
     void Simulate(float gameDelta, const std::function<void(SceneObject&, SceneObject&)>& onTrigger);
+    /// How far the game time not yet stepped is towards the next step, 0..1: where drawing blends
+    /// each body between its last two poses.
+    float StepFraction() const {
+        return fixedStep > 0 ? static_cast<float>(std::min(1.0, accumulator / static_cast<double>(fixedStep))) : 0.0f;
+    }
     /// Steps once, whatever the accumulator holds (benchmarks).
     void StepOnce(const std::function<void(SceneObject&, SceneObject&)>& onTrigger);
 

@@ -6,11 +6,14 @@
 #include <string>
 
 #include "app/lib/SceneDrawer.hpp"
+#include "app/lib/StateDump.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/World.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "engine/render/Renderer.hpp"
 #include "tests/support/EngineFixture.hpp"
 #include "tests/support/HookRecorder.hpp"
+#include "services/wallet/Wallet.hpp"
 
 namespace {
 
@@ -100,6 +103,52 @@ TEST(SceneDrawer, NearerThingsCoverFartherOnesWhateverTheirOrderInTheScene) {
         EXPECT_EQ(r > b, c.redOnTop) << "red z " << c.redZ << ": r " << r << " b " << b;
         EXPECT_EQ(renderer->Stats().placeholdersDrawn, 0u);
     }
+}
+
+TEST(SceneDrawer, BodiesAreDrawnBetweenTheirLastTwoPhysicsPosesWhileTheGameReadsTheLatest) {
+    // Physics steps every 1/50 s; frames of other lengths leave part of a step in hand.
+    EngineFixture f(TestRegistry());
+    f.AddScene(R"({"name": "Moving", "physics": {"gravity": [0, 0]}, "objects": [
+      {"name": "Main Camera", "position": [0, 0, -10], "camera": {"size": 5}},
+      {"name": "Ball", "sprite": {"image": "ball_1"}, "body": {"type": "dynamic", "gravityScale": 0},
+       "collider": {"shape": "circle", "radius": 0.3}},
+      {"name": "Sign", "position": [1, 1, 0], "sprite": {"image": "sign"}}]})");
+    f.Load("Moving");
+    f.Frame(0.0);
+    engine::SceneObject* ball = f.Find("Ball");
+    ball->Body()->SetVelocity({5, 0, 0});   // 0.1 a step
+    services::Wallet wallet(f.log);
+    const auto drawnX = [&](const std::string& image) {
+        app::SceneDrawer drawer;
+        engine::DrawList list;
+        drawer.Fill(*f.engine, list);
+        for (const engine::SpriteItem& s : list.Sprites())
+            if (s.image == image) return s.x;
+        return -1.0f;
+    };
+    const auto dumpedX = [&] {
+        const engine::Json dump = app::MakeStateDump(*f.engine, wallet, {});
+        for (const engine::Json& o : dump["objects"])
+            if (o["name"] == "Ball") return o["position"][0].get<float>();
+        return -1.0f;
+    };
+    struct Step { double dt; float physicsX, drawnX; };
+    const Step steps[] = {
+        {0.03, 0.1f, 0.05f},    // one step taken, half of the next in hand
+        {0.005, 0.1f, 0.075f},  // no step: the same two poses, further along
+        {0.005, 0.2f, 0.1f},    // exactly one more step: drawn at the pose it started from
+    };
+    for (const Step& s : steps) {
+        f.Frame(s.dt);
+        EXPECT_NEAR(ball->Position().x, s.physicsX, 1e-4) << s.dt;
+        EXPECT_NEAR(dumpedX(), s.physicsX, 1e-4) << s.dt;
+        EXPECT_NEAR(drawnX("ball_1"), s.drawnX, 1e-4) << s.dt;
+        EXPECT_EQ(drawnX("sign"), 1);   // no body: drawn where it is
+    }
+    // A move is a jump: drawn at once where it was put, not smeared from where it was.
+    ball->Body()->SetVelocity({0, 0, 0});
+    ball->SetPosition({-2, 3, 0});
+    EXPECT_EQ(drawnX("ball_1"), -2);
 }
 
 TEST(SceneDrawer, SparksAreDrawnWhileTheyLiveAndFade) {
