@@ -56,8 +56,6 @@ public:
     /// The object stays when the next scene is loaded.
     void KeepAcrossLoads(SceneObject& object);
 
-    /// End of frame: disabled hooks, then the objects go.
-    void FlushRemovals();
     /// A scene change: every object not kept across loads is disabled and removed now.
     void RemoveSceneObjects();
     /// Application end: every active object is switched off (its disabled hooks run), then all go.
@@ -67,6 +65,17 @@ public:
     const std::vector<SceneObject*>& Objects() const { return objects; }
     /// Live behaviours in creation order; entries of removed objects are dropped at the end of the frame.
     const std::vector<Behaviour*>& Behaviours() const { return behaviours; }
+
+private:
+    // The frame loop's side of the world; game code never calls these. Engine runs the frame, SceneObject
+    // switches objects on and off, Behaviour and TagList lend the lookup lists.
+    friend class Engine;
+    friend class SceneObject;
+    friend class Behaviour;
+    friend class TagList;
+
+    /// End of frame: disabled hooks, then the objects go.
+    void FlushRemovals();
 
     /// An empty list that has room from earlier lookups (TagList lends it and gives it back).
     std::vector<SceneObject*> BorrowList();
@@ -79,7 +88,6 @@ public:
     void EnableBehaviours(SceneObject& object);
     void DisableBehaviours(SceneObject& object);
 
-private:
     struct Slot {
         std::unique_ptr<SceneObject> object;
         std::uint32_t generation = 1;

@@ -80,7 +80,7 @@ TEST_F(TouchDispatch, ARemovedObjectGetsNoExit) {
     Finger(K::FingerDown, 1, -3, 0);
     Frame();
     f.World().RequestRemoval(*f.Find("Left"));
-    f.World().FlushRemovals();  // as at the end of the frame that asked for it
+    Frame();  // the removal is carried out at the end of this frame
     Finger(K::FingerMove, 1, 0, -4);
     Frame();
     EXPECT_EQ(f.log.Count("Left.OnTouchExit"), 0);
