@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 #include "engine/audio/synth/WavWriter.hpp"
 
@@ -140,19 +141,26 @@ void SdlMixer::AddClipLater(const std::string& name, ClipMaker make, const ClipE
     job->onError = onError;
     Later* l = job.get();
     later.push_back(std::move(job));
-    l->worker = std::thread([l, make = std::move(make)] {
-        try {
-            l->chunk = MakeChunk(make(), l->error);
-        } catch (const std::exception& e) {
-            l->error = e.what();
-        }
-        if (!l->chunk && l->error.empty()) l->error = "the clip could not be made";
-        l->done.store(true, std::memory_order_release);
-    });
+#ifdef __EMSCRIPTEN__
+    l->make = std::move(make);
+#else
+    l->worker = std::thread([l, make = std::move(make)] { Make(*l, make); });
+#endif
+}
+
+void SdlMixer::Make(Later& l, const ClipMaker& make) {
+    try {
+        l.chunk = MakeChunk(make(), l.error);
+    } catch (const std::exception& e) {
+        l.error = e.what();
+    }
+    if (!l.chunk && l.error.empty()) l.error = "the clip could not be made";
+    l.done.store(true, std::memory_order_release);
 }
 
 void SdlMixer::Settle(Later& done) {
     if (done.worker.joinable()) done.worker.join();
+    if (done.make) Make(done, std::exchange(done.make, nullptr));
     Mix_Chunk* chunk = done.chunk;
     done.chunk = nullptr;
     if (chunk) {
@@ -167,6 +175,14 @@ void SdlMixer::Settle(Later& done) {
 }
 
 void SdlMixer::Update(double) {
+    if (updates < 2) ++updates;
+    if (updates >= 2) {
+        for (auto& l : later) {
+            if (!l->make) continue;
+            Make(*l, std::exchange(l->make, nullptr));
+            break;
+        }
+    }
     for (std::size_t i = 0; i < later.size();) {
         if (!later[i]->done.load(std::memory_order_acquire)) {
             ++i;

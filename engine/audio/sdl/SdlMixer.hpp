@@ -10,7 +10,9 @@
 // paused on their own before; sounds started while held start held.
 //
 // Clips given through AddClipLater (the music) are made on a worker thread of their own, converted to
-// the device's format there too, and installed by Update between frames. A sound asked for before its
+// the device's format there too, and installed by Update between frames. In a browser, which has no
+// threads, Update makes them itself, one a frame from the second frame on, so the first frame is drawn
+// before the music is made. A sound asked for before its
 // clip is in holds a channel and reads as sounding; it starts when the clip arrives, paused if it was
 // paused or held meanwhile, and never if it was stopped. The mixer waits for its workers when it goes.
 //
@@ -78,6 +80,7 @@ private:
         std::string error;
         std::atomic<bool> done{false};
         std::thread worker;
+        ClipMaker make;   ///< without threads (a browser): made by Update, on the main thread
     };
     /// A sound asked for before its clip came.
     struct Waiting {
@@ -92,6 +95,7 @@ private:
     bool Coming(const std::string& clip) const;
     void Install(const std::string& name, Mix_Chunk* chunk);
     void Settle(Later& done);
+    static void Make(Later& l, const ClipMaker& make);
 
     std::map<std::string, Mix_Chunk*> chunks;
     std::vector<std::unique_ptr<Later>> later;
@@ -100,6 +104,7 @@ private:
     std::vector<bool> pausedByGame;   ///< paused through Pause, not by the hold
     std::string error;
     bool open = false;
+    int updates = 0;
 };
 
 } // namespace engine

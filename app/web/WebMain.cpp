@@ -1,0 +1,216 @@
+// `juggle` in a browser: the game on the page's canvas, one frame per animation frame of the browser
+// (never a blocking loop), the data folder kept in the browser's storage. The page may pass
+// `Module.arguments` (--seed, --scene, --dev, --settings); the functions below are its window onto
+// the game (tests find balls through the dump, as the headless runs do).
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/lib/GameApp.hpp"
+#include "app/lib/Options.hpp"
+#include "app/lib/SceneDrawer.hpp"
+#include "app/lib/Screenshot.hpp"
+#include "app/lib/StateDump.hpp"
+#include "engine/audio/sdl/SdlMixer.hpp"
+#include "engine/platform/web/WebPlatform.hpp"
+#include "engine/platform/web/WebStorage.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/scene/SceneError.hpp"
+#include "engine/scene/SceneManager.hpp"
+
+namespace {
+
+constexpr const char* kDataFolder = "/data";
+
+EM_JS(void, juggle_js_tell_first_frame, (), {
+    if (typeof Module['onJuggleFirstFrame'] === 'function') Module['onJuggleFirstFrame']();
+});
+
+EM_JS(void, juggle_js_tell_scene, (const char* name), {
+    if (typeof Module['onJuggleScene'] === 'function') Module['onJuggleScene'](UTF8ToString(name));
+});
+
+// A tab being hidden stops the animation frames: one frame is run at once so the game sees it go to
+// the background (and saves), then its files are written to the browser's storage.
+EM_JS(void, juggle_js_watch_visibility, (), {
+    document.addEventListener('visibilitychange', function() {
+        if (document.visibilityState === 'hidden') Module['_juggle_hidden_frame']();
+    });
+    window.addEventListener('pagehide', function() { Module['_juggle_hidden_frame'](); });
+});
+
+// Canvas pixels to the canvas's CSS pixels.
+EM_JS(void, juggle_js_client_scale, (float* sx, float* sy), {
+    const canvas = Module['canvas'];
+    const rect = canvas.getBoundingClientRect();
+    HEAPF32[sx >> 2] = canvas.width > 0 ? rect.width / canvas.width : 1;
+    HEAPF32[sy >> 2] = canvas.height > 0 ? rect.height / canvas.height : 1;
+});
+
+/// Everything of one page: the platform and mixer for the page's life, the game for one run of it
+/// (a quit saves and starts a new run at the start menu).
+struct Page {
+    app::Options options;
+    engine::Log log;
+    std::unique_ptr<engine::WebStorage> storage;
+    std::unique_ptr<engine::WebPlatform> platform;
+    std::unique_ptr<engine::SdlMixer> mixer;
+    std::unique_ptr<app::GameApp> game;
+    std::unique_ptr<engine::Renderer> renderer;
+    app::SceneDrawer drawer;
+    engine::DrawList list;
+    std::string shownScene;
+    std::string dump;
+    std::string client;
+    int frames = 0;
+    bool firstFrameTold = false;
+    bool failed = false;
+};
+
+Page* page = nullptr;
+
+app::GameAppConfig ConfigOf(const app::Options& options) {
+    app::GameAppConfig config;
+    config.scenesDir = app::DefaultScenesDir();
+    config.firstScene = options.scene.value_or("");
+    config.settingsPath = options.settings.value_or("");
+    config.seed = options.seed;
+    config.developer = options.developer;
+    return config;
+}
+
+void StartGame(Page& p) {
+    p.game = std::make_unique<app::GameApp>(*p.platform, *p.mixer, p.log, ConfigOf(p.options));
+    if (!p.renderer) {
+        engine::RendererOptions renderOptions;
+        renderOptions.assetsDir = app::DefaultAssetsDir();
+        renderOptions.fontsDir = "/fonts";
+        renderOptions.log = &p.log;
+        p.renderer = engine::Renderer::ForWindow(p.platform->Window(), renderOptions);
+        p.platform->Show();
+    }
+    app::RegisterGameImages(*p.renderer, p.game->Settings());
+    p.game->Start();
+    p.shownScene.clear();
+}
+
+/// Quitting in a browser: the game saves (its objects are switched off), its files go to the browser's
+/// storage, and a new run starts at the start menu.
+void Restart(Page& p) {
+    p.log.Write("Quit: saving and showing the start menu again");
+    p.game->Shutdown();
+    p.game.reset();
+    p.storage->Flush();
+    p.platform->ClearQuit();
+    StartGame(p);
+}
+
+void RunOneFrame(Page& p);
+
+void Frame() {
+    Page& p = *page;
+    if (p.failed) return;
+    if (!p.game && !p.storage->Ready()) return;  // the stored save and wallet come first
+    try {
+        if (!p.game) StartGame(p);
+        RunOneFrame(p);
+    } catch (const std::exception& e) {
+        // A fault the game could not handle (a broken scene file): said once, and the page stays as is.
+        std::cerr << "juggle: " << e.what() << '\n';
+        p.failed = true;
+        emscripten_cancel_main_loop();
+    }
+}
+
+void RunOneFrame(Page& p) {
+    p.platform->FitCanvas();
+    engine::Engine& engine = p.game->Engine();
+    p.game->RunFrame();
+    ++p.frames;
+    if (engine.Scenes().ActiveSceneName() != p.shownScene) {
+        p.shownScene = engine.Scenes().ActiveSceneName();
+        p.log.Write("Showing scene \"" + p.shownScene + "\"");
+        juggle_js_tell_scene(p.shownScene.c_str());
+    }
+    p.drawer.Fill(engine, p.list);
+    p.renderer->Draw(p.list);
+    p.platform->SetOutputSize(p.renderer->View().OutputWidth(), p.renderer->View().OutputHeight());
+    p.renderer->Present();
+    if (!p.firstFrameTold) {
+        p.firstFrameTold = true;
+        juggle_js_tell_first_frame();
+    }
+    if (engine.QuitRequested()) Restart(p);
+    p.storage->SyncIfChanged();
+}
+
+} // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* juggle_dump() {
+    if (!page || !page->game) return "{}";
+    page->dump = app::MakeStateDump(page->game->Engine(), page->game->Wallet(),
+                                    {page->platform->ClipboardText(), page->platform->OpenedLinks()})
+                     .dump();
+    return page->dump.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* juggle_world_to_client(float x, float y) {
+    if (!page || !page->renderer) return "0 0";
+    const engine::ScreenPoint s = page->renderer->View().WorldToScreen(x, y);
+    float sx = 1, sy = 1;
+    juggle_js_client_scale(&sx, &sy);
+    page->client = std::to_string(s.x * sx) + " " + std::to_string(s.y * sy);
+    return page->client.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int juggle_frame_count() { return page ? page->frames : 0; }
+
+EMSCRIPTEN_KEEPALIVE void juggle_back() {
+    if (page && page->platform) page->platform->PressBack();
+}
+
+EMSCRIPTEN_KEEPALIVE void juggle_hidden_frame() {
+    if (!page || !page->game || page->failed) return;
+    Frame();
+    page->storage->Flush();
+}
+
+} // extern "C"
+
+int main(int argc, char** argv) {
+    // The site's files are packed at the root of the browser's file system.
+    setenv("JUGGLE_SCENES", "/scenes", 0);
+    setenv("JUGGLE_ASSETS", "/assets", 0);
+    page = new Page();  // lives as long as the page
+    try {
+        page->options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "juggle: " << e.what() << '\n';
+    }
+    page->log.SetKeepEntries(false);
+    page->log.SetSink([](const std::string& e) { std::cout << e << '\n'; });
+    page->storage = std::make_unique<engine::WebStorage>(page->options.dataDir.value_or(kDataFolder));
+    engine::SdlPlatformOptions platformOptions;
+    platformOptions.dataDir = page->storage->Folder();
+    platformOptions.hidden = true;
+    try {
+        page->platform = std::make_unique<engine::WebPlatform>(platformOptions);
+    } catch (const std::exception& e) {
+        std::cerr << "juggle: " << e.what() << '\n';
+        return 1;
+    }
+    page->mixer = std::make_unique<engine::SdlMixer>();
+    if (!page->mixer->IsOpen()) std::cerr << "juggle: playing without sound: " << page->mixer->Error() << '\n';
+    juggle_js_watch_visibility();
+    emscripten_set_main_loop(Frame, 0, 0);
+    return 0;
+}

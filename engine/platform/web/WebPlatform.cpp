@@ -1,0 +1,108 @@
+#include "engine/platform/web/WebPlatform.hpp"
+
+#include <SDL.h>
+#include <emscripten.h>
+
+// Links in the JS helpers SDL's browser code needs (library_juggle.js).
+extern "C" void juggle_web_helpers();
+
+namespace engine {
+
+namespace {
+
+// Browsers start audio only after a gesture on the page: the first touch, click or key resumes SDL's
+// audio context (and the page's own listener does the same, whichever comes first).
+EM_JS(void, juggle_js_resume_audio_on_gesture, (), {
+    const resume = function() {
+        const sdl = Module['SDL2'];
+        if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended') sdl.audioContext.resume();
+    };
+    Module['juggleResumeAudio'] = resume;
+    for (const type of ['pointerdown', 'touchend', 'mousedown', 'keydown'])
+        window.addEventListener(type, resume, {capture: true, passive: true});
+});
+
+EM_JS(void, juggle_js_copy, (const char* text), {
+    const value = UTF8ToString(text);
+    const fallback = function() {
+        const area = document.createElement('textarea');
+        area.value = value;
+        area.setAttribute('readonly', 'readonly');
+        area.style.position = 'fixed';
+        area.style.opacity = '0';
+        document.body.appendChild(area);
+        area.select();
+        try { document.execCommand('copy'); } catch (e) {}
+        document.body.removeChild(area);
+    };
+    if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(value).catch(fallback);
+    else fallback();
+});
+
+EM_JS(int, juggle_js_open, (const char* url), {
+    const w = window.open(UTF8ToString(url), '_blank', 'noopener');
+    // With noopener the browser answers null even when it opened the tab: only a throw is a refusal.
+    return 1;
+});
+
+// The canvas's drawing buffer against its size on the page: when they differ (a layout change the
+// window's resize event did not announce, a new pixel ratio), a resize event lets SDL fit it again.
+EM_JS(void, juggle_js_fit_canvas, (), {
+    const canvas = Module['canvas'];
+    if (!canvas) return;
+    const rect = canvas.getBoundingClientRect();
+    const ratio = window.devicePixelRatio || 1;
+    const w = Math.floor(rect.width * ratio), h = Math.floor(rect.height * ratio);
+    if (w > 0 && h > 0 && (Math.abs(canvas.width - w) > 1 || Math.abs(canvas.height - h) > 1))
+        window.dispatchEvent(new Event('resize'));
+});
+
+} // namespace
+
+WebPlatform::WebPlatform(SdlPlatformOptions options) : SdlPlatform(std::move(options)) {
+    juggle_web_helpers();
+    juggle_js_resume_audio_on_gesture();
+}
+
+void WebPlatform::PollEvents(std::vector<InputEvent>& input, std::vector<AppEvent>& app) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        Translate(e, input, app);
+        // A hidden tab may never come back (phones end background tabs): the game saves, as on going
+        // to the background; showing it again comes back.
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_HIDDEN)
+            app.push_back(AppEvent::WillEnterBackground);
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SHOWN)
+            app.push_back(AppEvent::DidEnterForeground);
+    }
+    if (backPressed) {
+        backPressed = false;
+        InputEvent back;
+        back.kind = InputEvent::Kind::KeyDown;
+        back.key = kKeyEscape;
+        input.push_back(back);
+    }
+}
+
+void WebPlatform::SetClipboardText(const std::string& text) {
+    SdlPlatform::SetClipboardText(text);  // kept for ClipboardText (SDL holds it when the system has none)
+    juggle_js_copy(text.c_str());
+}
+
+std::string WebPlatform::BrowserLink(const std::string& url) {
+    static const std::string store = "market://details?id=";
+    if (url.size() > store.size() && url.compare(0, store.size(), store) == 0)
+        return "https://play.google.com/store/apps/details?id=" + url.substr(store.size());
+    return url;
+}
+
+bool WebPlatform::OpenLink(const std::string& url) {
+    if (!IsOpenableLink(url)) return false;
+    const std::string link = BrowserLink(url);
+    links.push_back(link);
+    return juggle_js_open(link.c_str()) != 0;
+}
+
+void WebPlatform::FitCanvas() { juggle_js_fit_canvas(); }
+
+} // namespace engine

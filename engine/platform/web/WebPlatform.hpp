@@ -1,0 +1,46 @@
+#pragma once
+// The platform in a browser: SDL's own browser backend for the canvas, fingers, mouse, keys and audio,
+// with what a page does differently. Links open in a new tab and the clipboard is the browser's; the
+// page's history back (juggle_back) is the back key; hiding the tab is going to the background (the game
+// saves), showing it again coming back. Quitting never ends the page: the runner saves and starts over.
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/sdl/SdlPlatform.hpp"
+
+namespace engine {
+
+class WebPlatform : public SdlPlatform {
+public:
+    explicit WebPlatform(SdlPlatformOptions options = {});
+
+    void PollEvents(std::vector<InputEvent>& input, std::vector<AppEvent>& app) override;
+    void SetClipboardText(const std::string& text) override;
+    /// http and https links open in a new tab; a store link opens the store's web page.
+    bool OpenLink(const std::string& url) override;
+    void Quit() override { quitAsked = true; }
+    bool QuitRequested() const override { return quitAsked; }
+    /// The runner has saved and is starting the game again.
+    void ClearQuit() { quitAsked = false; }
+
+    /// The back key goes down in the next frame (the page's history back).
+    void PressBack() { backPressed = true; }
+
+    /// Links handed to the browser, oldest first (the state dump shows them).
+    const std::vector<std::string>& OpenedLinks() const { return links; }
+
+    /// The link a browser can open for `url`: a store link becomes the store's web page; others stay.
+    static std::string BrowserLink(const std::string& url);
+
+    /// Keeps the canvas's drawing buffer at its size on the page times the device pixel ratio, so the
+    /// game is drawn crisp on any screen; call once a frame (cheap when nothing changed).
+    void FitCanvas();
+
+private:
+    std::vector<std::string> links;
+    bool quitAsked = false;
+    bool backPressed = false;
+};
+
+} // namespace engine

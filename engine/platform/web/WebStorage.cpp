@@ -1,0 +1,96 @@
+#include "engine/platform/web/WebStorage.hpp"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+
+namespace engine {
+
+namespace {
+
+EM_JS(void, juggle_js_mount, (const char* path), {
+    const folder = UTF8ToString(path);
+    Module['juggleStorage'] = {ready: false, busy: false};
+    const tell = function(what, err) {
+        const message = "Your progress could not be " + what + " this browser's storage (" +
+                        ((err && (err.message || err.name)) || err) +
+                        "). The game goes on, but closing the page may lose it.";
+        console.warn(message);
+        if (typeof Module['onJuggleStorageError'] === 'function') Module['onJuggleStorageError'](message);
+    };
+    Module['juggleStorage'].tell = tell;
+    try {
+        FS.mkdirTree(folder);
+        FS.mount(IDBFS, {}, folder);
+    } catch (e) {
+        tell('read from', e);
+        Module['juggleStorage'].ready = true;
+        return;
+    }
+    FS.syncfs(true, function(err) {
+        if (err) tell('read from', err);
+        Module['juggleStorage'].ready = true;
+    });
+});
+
+EM_JS(int, juggle_js_storage_ready, (), { return Module['juggleStorage'] && Module['juggleStorage'].ready ? 1 : 0; });
+
+EM_JS(int, juggle_js_storage_busy, (), { return Module['juggleStorage'] && Module['juggleStorage'].busy ? 1 : 0; });
+
+EM_JS(void, juggle_js_sync, (), {
+    const storage = Module['juggleStorage'];
+    storage.busy = true;
+    FS.syncfs(false, function(err) {
+        storage.busy = false;
+        if (err) storage.tell('written to', err);
+    });
+});
+
+// Path, node, size and change time (in milliseconds) of every file: a save writes a new file and
+// renames it over the old, a purchase rewrites the wallet's database; either changes this.
+EM_JS(char*, juggle_js_signature, (const char* path), {
+    const parts = [];
+    const walk = function(dir) {
+        let names = [];
+        try { names = FS.readdir(dir); } catch (e) { return; }
+        for (const name of names) {
+            if (name === '.' || name === '..') continue;
+            const full = dir + '/' + name;
+            let st;
+            try { st = FS.stat(full); } catch (e) { continue; }
+            if (FS.isDir(st.mode)) walk(full);
+            else parts.push(full + ':' + st.ino + ':' + st.size + ':' + st.mtime.getTime());
+        }
+    };
+    walk(UTF8ToString(path));
+    const text = parts.join('\n');
+    const size = lengthBytesUTF8(text) + 1;
+    const out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+
+} // namespace
+
+WebStorage::WebStorage(std::string folder) : folder(std::move(folder)) {
+    juggle_js_mount(this->folder.c_str());
+}
+
+bool WebStorage::Ready() const { return juggle_js_storage_ready() != 0; }
+
+std::string WebStorage::Signature() const {
+    char* text = juggle_js_signature(folder.c_str());
+    std::string out = text ? text : "";
+    std::free(text);
+    return out;
+}
+
+void WebStorage::SyncIfChanged() {
+    if (!Ready() || juggle_js_storage_busy()) return;
+    std::string now = Signature();
+    if (now == written) return;
+    written = std::move(now);
+    juggle_js_sync();
+}
+
+} // namespace engine

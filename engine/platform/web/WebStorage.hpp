@@ -1,0 +1,35 @@
+#pragma once
+// The data folder in a browser: an IndexedDB-backed folder of Emscripten's file system. Its files are
+// read from the browser's storage once before the game starts, then written back whenever they change
+// (the save file after each save, the wallet after each purchase). When the browser refuses the
+// storage or it is full, the page is told (Module.onJuggleStorageError) and the game goes on in memory.
+
+#include <string>
+
+namespace engine {
+
+class WebStorage {
+public:
+    /// Mounts the folder and starts reading it from the browser's storage.
+    explicit WebStorage(std::string folder);
+
+    /// The stored files are in the folder (or reading them failed and the folder starts empty).
+    bool Ready() const;
+
+    /// Writes the folder back when a file in it changed since the last write; at most one write at a
+    /// time, the next one starts once it is done. Cheap when nothing changed: call it every frame.
+    void SyncIfChanged();
+
+    /// Writes the folder back now if anything changed (going to the background, quitting).
+    void Flush() { SyncIfChanged(); }
+
+    const std::string& Folder() const { return folder; }
+
+private:
+    std::string Signature() const;
+
+    std::string folder;
+    std::string written;   ///< the signature of the folder as last handed to the browser
+};
+
+} // namespace engine
