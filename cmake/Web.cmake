@@ -42,6 +42,6 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/bench/FrameCost.cpp)
   target_link_libraries(juggle_web_bench PRIVATE juggle_app)
   target_link_options(juggle_web_bench PRIVATE ${juggle_web_link}
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/scenes@/scenes" "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/sounds@/assets/sounds")
-  set_target_properties(juggle_web_bench PROPERTIES OUTPUT_NAME frame_cost SUFFIX .html
+  set_target_properties(juggle_web_bench PROPERTIES OUTPUT_NAME frame_cost SUFFIX .js
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endif()

@@ -199,7 +199,8 @@ echo "web.sh: wrote build/web (build $build_id); scripts/web.sh --serve serves i
 if [ "$mode" = bench ]; then
   rm -rf build/web-bench
   mkdir -p build/web-bench
-  cp "$build"/bench/frame_cost.* build/web-bench/
+  cp "$build"/bench/frame_cost.js "$build"/bench/frame_cost.wasm "$build"/bench/frame_cost.data build/web-bench/
+  cp bench/FrameCost.html build/web-bench/frame_cost.html
   cmake --preset default >/dev/null
   cmake --build --preset default --target frame_cost >/dev/null
   echo "web.sh: the browser's frame cost: serve build/web-bench and open frame_cost.html (one line on the console);"
