@@ -48,8 +48,9 @@ std::from_chars_result FromChars(const char* first, const char* last, T& value) 
     return {first + used, std::errc()};
 }
 
-inline std::to_chars_result ToChars(char* first, char* last, double value) {
-    char text[64];
+/// Shortest round-trip text: scientific, fixed, or (general == neither given) whichever is shorter.
+inline std::to_chars_result ToChars(char* first, char* last, double value, bool scientific, bool fixed) {
+    char text[400];
     int length = 0;
     if (value - value != 0) {
         length = std::snprintf(text, sizeof text, "%s", value != value ? (std::signbit(value) ? "-nan" : "nan")
@@ -62,13 +63,15 @@ inline std::to_chars_result ToChars(char* first, char* last, double value) {
             if (std::strtod(text, nullptr) == value) break;
         }
         length = std::snprintf(text, sizeof text, "%.*e", digits - 1, value);
-        const int exponent = std::atoi(std::strchr(text, 'e') + 1);
-        char fixed[400];
-        const int decimals = digits - 1 - exponent > 0 ? digits - 1 - exponent : 0;
-        const int fixedLength = std::snprintf(fixed, sizeof fixed, "%.*f", decimals, value);
-        if (fixedLength > 0 && fixedLength <= length && fixedLength < static_cast<int>(sizeof text)) {
-            std::memcpy(text, fixed, static_cast<std::size_t>(fixedLength) + 1);
-            length = fixedLength;
+        if (!scientific) {
+            const int exponent = std::atoi(std::strchr(text, 'e') + 1);
+            char plain[400];
+            const int decimals = digits - 1 - exponent > 0 ? digits - 1 - exponent : 0;
+            const int plainLength = std::snprintf(plain, sizeof plain, "%.*f", decimals, value);
+            if (plainLength > 0 && plainLength < static_cast<int>(sizeof text) && (fixed || plainLength <= length)) {
+                std::memcpy(text, plain, static_cast<std::size_t>(plainLength) + 1);
+                length = plainLength;
+            }
         }
     }
     if (length < 0 || length > last - first) return {last, std::errc::value_too_large};
@@ -78,6 +81,8 @@ inline std::to_chars_result ToChars(char* first, char* last, double value) {
 
 } // namespace juggle_web
 
+// Only where the library has none (the native tests compare these functions with the library's own).
+#ifdef __EMSCRIPTEN__
 namespace std {
 inline from_chars_result from_chars(const char* first, const char* last, double& value,
                                     chars_format = chars_format::general) {
@@ -88,9 +93,10 @@ inline from_chars_result from_chars(const char* first, const char* last, float& 
     return juggle_web::FromChars(first, last, value);
 }
 inline to_chars_result to_chars(char* first, char* last, double value) {
-    return juggle_web::ToChars(first, last, value);
+    return juggle_web::ToChars(first, last, value, false, false);
 }
-inline to_chars_result to_chars(char* first, char* last, float value) {
-    return juggle_web::ToChars(first, last, value);
+inline to_chars_result to_chars(char* first, char* last, double value, chars_format format) {
+    return juggle_web::ToChars(first, last, value, format == chars_format::scientific, format == chars_format::fixed);
 }
 } // namespace std
+#endif
