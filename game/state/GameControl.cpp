@@ -6,6 +6,7 @@
 #include "engine/scene/Registry.hpp"
 #include "game/state/PlayerData.hpp"
 #include "game/state/PlayerDataFile.hpp"
+#include "game/state/ProgressNotice.hpp"
 
 namespace game {
 
@@ -56,6 +57,7 @@ void GameControl::SaveWhenGameEnds() {
 
 void GameControl::OnUpdate() {
     SaveSlot().Poll(log());
+    ProgressNotice::Watch(engine(), SaveSlot().Failing());
     // The device's back key arrives as Escape. Quitting disables every object, which saves.
     if (engine().input.GetKeyDown(engine::kKeyEscape)) engine().platform.Quit();
 }

@@ -288,7 +288,12 @@ std::optional<PlayerData> PlayerDataSlot::Load(const std::string& path, engine::
     queue.Wait();  // a save still on its way is what a load must find
     Poll(log);
     const PlayerDataFile::Loaded loaded = PlayerDataFile::Load(path);
+    // A load starts the file's story afresh: what failed before it no longer counts.
     refused = false;
+    {
+        std::lock_guard lock(shared->mutex);
+        shared->failing = false;
+    }
     switch (loaded.status) {
     case PlayerDataFile::Loaded::Status::ok: last = Last::read; return loaded.data;
     case PlayerDataFile::Loaded::Status::missing: last = Last::read; return std::nullopt;

@@ -11,6 +11,7 @@ enum class PurchaseStatus {
     AlreadyOwned,       ///< owned items are never bought twice
     LowerLevelMissing,  ///< level N needs level N-1 owned first
     NotEnoughCoins,     ///< the balance cannot pay; nothing was taken
+    NotStored,          ///< the wallet's file cannot be written now; nothing was taken, nothing bought
 };
 
 struct PurchaseResult {

@@ -37,7 +37,8 @@ ShopView::ButtonState ShopView::StateOf(const Wallet& wallet, const ShopItem& it
     case PurchaseStatus::AlreadyOwned: return ButtonState::Owned;
     case PurchaseStatus::LowerLevelMissing: return ButtonState::LowerLevelMissing;
     case PurchaseStatus::NotEnoughCoins: return ButtonState::CannotPay;
-    case PurchaseStatus::UnknownItem: break;
+    case PurchaseStatus::UnknownItem:
+    case PurchaseStatus::NotStored: break;  // neither comes from a check of a catalogue item
     }
     return ButtonState::LowerLevelMissing;  // not reached for catalogue items
 }

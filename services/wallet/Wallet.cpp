@@ -9,6 +9,8 @@
 #include <climits>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <set>
 #include <system_error>
 #include <vector>
 
@@ -38,6 +40,17 @@ static_assert(Wallet::SchemaVersion == 1, "setSchemaVersion and the upgrade path
 
 constexpr const char* selectBalances = "SELECT currency, amount FROM balances ORDER BY currency";
 constexpr const char* selectOwned = "SELECT item, count FROM owned ORDER BY item";
+
+// A grant is added to what the file holds, inside the write's own transaction, clamped as the game
+// clamps: another writer's coins in between are never lost.
+constexpr const char* grantSql =
+    "INSERT INTO balances (currency, amount) VALUES (?1, MIN(MAX(?2, 0), 2147483647))"
+    " ON CONFLICT (currency) DO UPDATE SET amount = MIN(MAX(amount + ?2, 0), 2147483647)";
+constexpr const char* setOwnedSql =
+    "INSERT INTO owned (item, count) VALUES (?1, ?2) ON CONFLICT (item) DO UPDATE SET count = excluded.count";
+constexpr const char* debitSql = "UPDATE balances SET amount = amount - ?2 WHERE currency = ?1";
+constexpr const char* balanceSql = "SELECT amount FROM balances WHERE currency = ?1";
+constexpr const char* countSql = "SELECT count FROM owned WHERE item = ?1";
 
 std::string ErrorOf(sqlite3* db) {
     if (db == nullptr) return "out of memory";
@@ -161,17 +174,118 @@ std::int32_t Lookup(const Entries& entries, std::string_view key) {
 
 std::map<std::string, std::int32_t> Copy(const Entries& entries) { return {entries.begin(), entries.end()}; }
 
+
+/// Why the file's tables are not the wallet's, or "". Anything else in the file (another table, a
+/// trigger, a view) means it is not ours, or not only ours, and it is left alone.
+std::string SchemaProblem(sqlite3* db, std::int64_t version) {
+    std::vector<std::string> objects;
+    if (std::string reason = QueryTexts(db,
+                                        "SELECT type || ' ' || name FROM sqlite_schema"
+                                        " WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY type, name",
+                                        objects);
+        !reason.empty()) {
+        return reason;
+    }
+    if (version == 0) {
+        if (objects.empty()) return "";
+        return "it holds " + Joined(objects) + " but no schema version, so it is not a wallet this game made";
+    }
+    if (objects != std::vector<std::string>{"table balances", "table owned"}) {
+        return "its schema version is 1 but it holds " + (objects.empty() ? std::string("nothing") : Joined(objects)) +
+               ", not the tables balances and owned alone";
+    }
+    const struct {
+        const char* table;
+        const char* columns;
+    } expected[] = {{"balances", "currency TEXT 1 1; amount INTEGER 1 0"}, {"owned", "item TEXT 1 1; count INTEGER 1 0"}};
+    for (const auto& [table, columns] : expected) {
+        std::vector<std::string> found;
+        const std::string sql = std::string("SELECT name || ' ' || type || ' ' || \"notnull\" || ' ' || pk"
+                                            " FROM pragma_table_info('") + table + "') ORDER BY cid";
+        if (std::string reason = QueryTexts(db, sql.c_str(), found); !reason.empty()) return reason;
+        if (Joined(found) != columns) {
+            return std::string("its table ") + table + " has the columns (" + Joined(found) + "), expected (" + columns +
+                   ")";
+        }
+    }
+    return "";
+}
+
+/// What a purchase of `item` comes to, given the balance and the owned counts it is judged against.
+PurchaseResult Judge(const ShopItem& item, std::int64_t held, std::int32_t ownedCount, std::int32_t lowerCount) {
+    const std::string name = ShopCatalogue::ItemName(item);
+    if (ownedCount > 0) return {PurchaseStatus::AlreadyOwned, "You already own " + name + "."};
+    if (const ShopItem* lower = ShopCatalogue::LowerLevel(item); lower != nullptr && lowerCount == 0) {
+        return {PurchaseStatus::LowerLevelMissing, "Buy " + ShopCatalogue::ItemName(*lower) + " first."};
+    }
+    const std::string currency(ShopCatalogue::Currency);
+    if (held < item.price) {
+        return {PurchaseStatus::NotEnoughCoins, "Not enough " + currency + ": " + std::to_string(item.price) +
+                                                    " needed, " + std::to_string(held) + " held."};
+    }
+    return {PurchaseStatus::Bought, name + " costs " + std::to_string(item.price) + " " + currency + "."};
+}
+
+/// One statement with a text key and an optional number; "" or the reason. `value` gets column 0 of a
+/// row, if the statement gives one.
+std::string RunKeyed(sqlite3* db, const char* sql, std::string_view key, const std::int64_t* number,
+                     std::optional<std::int64_t>* value = nullptr) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) return ErrorOf(db);
+    // Keys are checked against maxKeyLength before they get here, so the length fits an int.
+    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (number) sqlite3_bind_int64(statement, 2, *number);
+    std::string error;
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        if (value) *value = sqlite3_column_int64(statement, 0);
+    }
+    if (rc != SQLITE_DONE) error = ErrorOf(db);
+    sqlite3_finalize(statement);
+    return error;
+}
+
+std::int32_t Stored(sqlite3* db, const char* sql, std::string_view key, std::string& error) {
+    std::optional<std::int64_t> value;
+    if (error.empty()) error = RunKeyed(db, sql, key, nullptr, &value);
+    return value ? static_cast<std::int32_t>(std::clamp<std::int64_t>(*value, 0, maxValue)) : 0;
+}
+
 } // namespace
 
-Wallet::Wallet(engine::Log& log) : log(log), busyTimeout(DefaultBusyTimeout) { OpenMemory(); }
+Wallet::Wallet(engine::Log& log) : log(log), busyTimeout(DefaultBusyTimeout) {}
 
 Wallet::Wallet(engine::Log& log, const std::filesystem::path& dataFolder, std::chrono::milliseconds busyTimeout)
     : log(log), path(dataFolder / FileName), busyTimeout(busyTimeout) {
     std::string reason = OpenFile(dataFolder);
-    if (!reason.empty()) FallBackToMemory("cannot open", reason);
+    if (!reason.empty()) {
+        CloseDatabase();
+        persistent = false;
+        openFailed = true;
+        log.Write("Wallet: cannot open " + path.string() + ": " + reason +
+                  ". Coins and items are kept in memory for this run only; the file is left as it is.");
+    }
 }
 
-Wallet::~Wallet() { CloseDatabase(); }
+Wallet::~Wallet() {
+    if (persistent) {
+        if (!Flush()) {
+            std::size_t left = 0;
+            {
+                std::lock_guard lock(shared->mutex);
+                left = shared->pending.size();
+            }
+            log.Write("Wallet: cannot save to " + path.string() + ": " + lastFailure + ". " + std::to_string(left) +
+                      (left == 1 ? " change" : " changes") + " made in this run could not be kept.");
+        }
+    }
+    // Closing checkpoints the write-ahead log into the file, with its syncs: the worker's job too.
+    if (persistent) {
+        worker.Post([this] { CloseDatabase(); });
+        worker.Wait();
+    }
+    CloseDatabase();
+}
 
 std::string Wallet::OpenFile(const std::filesystem::path& dataFolder) {
     std::error_code error;
@@ -194,11 +308,17 @@ std::string Wallet::OpenFile(const std::filesystem::path& dataFolder) {
     std::vector<std::string> check;
     if (std::string reason = QueryTexts(db, "PRAGMA quick_check", check); !reason.empty()) return reason;
     if (check != std::vector<std::string>{"ok"}) return "the file is damaged (" + Joined(check) + ")";
+    // A file with tables is never made afresh, and tables that are not ours are never written.
+    if (std::string reason = SchemaProblem(db, version); !reason.empty()) return reason;
 
     const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
     if (!readOnly) {
-        // A rollback journal synced at every commit: a kill at any moment leaves the last commit whole.
-        for (const char* setting : {"PRAGMA journal_mode = DELETE", "PRAGMA synchronous = FULL"}) {
+        // Synced at every commit, so a kill or a power cut at any moment keeps the last commit whole.
+        // With a worker, a write-ahead log: one sync a commit, off the frame. Without one, the writes
+        // happen in the caller's turn, in place, with a rollback journal.
+        const char* journal =
+            engine::BackgroundQueue::threaded ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE";
+        for (const char* setting : {journal, "PRAGMA synchronous = FULL"}) {
             if (std::string reason = Execute(db, setting); !reason.empty()) return reason;
         }
         if (version == 0) {
@@ -224,194 +344,268 @@ std::string Wallet::OpenFile(const std::filesystem::path& dataFolder) {
         if (std::string reason = LoadTable(db, selectOwned, loadedOwned); !reason.empty()) {
             return "the file is damaged (" + reason + ")";
         }
-        balances = std::move(loadedBalances);
-        owned = std::move(loadedOwned);
+        balances = loadedBalances;
+        owned = loadedOwned;
+        shared->storedBalances = std::move(loadedBalances);
+        shared->storedOwned = std::move(loadedOwned);
     }
     // Its contents are loaded, so the player still sees them this run.
     if (readOnly) return "the file is read-only";
-
-    if (std::string reason = PrepareConnection(); !reason.empty()) return reason;
     persistent = true;
     return "";
 }
 
-std::string Wallet::PrepareConnection() {
-    const struct {
-        sqlite3_stmt** statement;
-        const char* sql;
-    } statements[] = {
-        {&beginStatement, "BEGIN IMMEDIATE"},
-        {&commitStatement, "COMMIT"},
-        {&rollbackStatement, "ROLLBACK"},
-        {&upsertBalanceStatement,
-         "INSERT INTO balances (currency, amount) VALUES (?1, ?2)"
-         " ON CONFLICT (currency) DO UPDATE SET amount = excluded.amount"},
-        {&upsertOwnedStatement,
-         "INSERT INTO owned (item, count) VALUES (?1, ?2) ON CONFLICT (item) DO UPDATE SET count = excluded.count"},
-    };
-    for (const auto& [statement, sql] : statements) {
-        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) != SQLITE_OK) {
-            return ErrorOf(db);
-        }
-    }
-    return "";
-}
-
-std::string Wallet::Persist(std::span<const Change> changes) {
-    std::string error;
-    auto run = [&](sqlite3_stmt* statement) {
-        const int rc = sqlite3_step(statement);
-        if (rc != SQLITE_DONE && rc != SQLITE_ROW) error = ErrorOf(db);
-        sqlite3_reset(statement);
-        return error.empty();
-    };
-    if (!run(beginStatement)) return error;
-    bool stepped = true;
-    for (const Change& change : changes) {
-        sqlite3_stmt* statement = change.table == Table::Balances ? upsertBalanceStatement : upsertOwnedStatement;
-        // Keys are checked against maxKeyLength before they get here, so the length fits an int.
-        sqlite3_bind_text(statement, 1, change.key.data(), static_cast<int>(change.key.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(statement, 2, change.value);
-        stepped = run(statement);
-        sqlite3_clear_bindings(statement);
-        if (!stepped) break;
-    }
-    if (stepped && run(commitStatement)) return "";
-    if (sqlite3_get_autocommit(db) == 0) {
-        const std::string cause = error;
-        run(rollbackStatement);
-        error = cause;
-    }
-    return error;
-}
-
-void Wallet::Apply(std::span<const Change> changes) {
-    if (db != nullptr) {
-        std::string error = Persist(changes);
-        if (!error.empty() && persistent) {
-            FallBackToMemory("cannot save to", error);
-            error = db != nullptr ? Persist(changes) : "";
-        }
-        if (!error.empty()) {
-            log.Write("Wallet: the in-memory database refused a change (" + error +
-                      "); the wallet keeps it without a database for this run.");
-            CloseDatabase();
-        }
-    }
-    for (const Change& change : changes) {
-        Entries& entries = change.table == Table::Balances ? balances : owned;
-        auto found = entries.find(change.key);
-        if (found == entries.end()) {
-            entries.emplace(std::string(change.key), change.value);
-        } else {
-            found->second = change.value;
-        }
-    }
-}
-
-void Wallet::FallBackToMemory(std::string_view what, const std::string& reason) {
-    CloseDatabase();
-    persistent = false;
-    log.Write("Wallet: " + std::string(what) + " " + path.string() + ": " + reason +
-              ". Coins and items are kept in memory for this run only; the file is left as it is.");
-    OpenMemory();
-}
-
-void Wallet::OpenMemory() {
-    std::string reason;
-    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        reason = ErrorOf(db);
-    }
-    for (const char* step : {createBalances, createOwned, setSchemaVersion}) {
-        if (reason.empty()) reason = Execute(db, step);
-    }
-    if (reason.empty()) reason = PrepareConnection();
-    if (reason.empty()) {
-        // Whatever the game already holds (a save that just failed) carries over.
-        std::vector<Change> seed;
-        for (const auto& [key, value] : balances) seed.push_back({Table::Balances, key, value});
-        for (const auto& [key, value] : owned) seed.push_back({Table::Owned, key, value});
-        reason = Persist(seed);
-    }
-    if (!reason.empty()) {
-        log.Write("Wallet: cannot set up an in-memory database (" + reason +
-                  "); the wallet keeps its state without a database for this run.");
-        CloseDatabase();
-    }
-}
-
 void Wallet::CloseDatabase() {
-    for (sqlite3_stmt** statement : {&beginStatement, &commitStatement, &rollbackStatement, &upsertBalanceStatement,
-                                     &upsertOwnedStatement}) {
-        sqlite3_finalize(*statement);
-        *statement = nullptr;
-    }
     sqlite3_close_v2(db);
     db = nullptr;
 }
 
-std::int32_t Wallet::GetBalance(std::string_view currency) const { return Lookup(balances, currency); }
+void Wallet::WriteOut(sqlite3* db, Shared& shared) {
+    std::vector<Change> batch;
+    {
+        std::lock_guard lock(shared.mutex);
+        batch.assign(shared.pending.begin(), shared.pending.end());
+    }
+    if (batch.empty()) return;
+
+    std::string error = Execute(db, "BEGIN IMMEDIATE");
+    std::map<std::uint64_t, PurchaseResult> answers;
+    std::set<std::string, std::less<>> balanceKeys;
+    std::set<std::string, std::less<>> ownedKeys;
+    for (const Change& change : batch) {
+        if (!error.empty()) break;
+        const std::int64_t value = change.value;
+        switch (change.kind) {
+        case Kind::Grant:
+            error = RunKeyed(db, grantSql, change.key, &value);
+            balanceKeys.insert(change.key);
+            break;
+        case Kind::SetOwned:
+            error = RunKeyed(db, setOwnedSql, change.key, &value);
+            ownedKeys.insert(change.key);
+            break;
+        case Kind::Buy: {
+            // Judged again against the file: the game's view may be behind another writer's.
+            const std::int32_t held = Stored(db, balanceSql, ShopCatalogue::Currency, error);
+            const std::int32_t count = Stored(db, countSql, change.key, error);
+            const std::int32_t lower = change.lowerLevel.empty() ? 1 : Stored(db, countSql, change.lowerLevel, error);
+            const ShopItem* item = ShopCatalogue::Find(change.key);
+            if (!error.empty() || item == nullptr) break;
+            PurchaseResult answer = Judge(*item, held, count, lower);
+            if (answer.Succeeded()) {
+                const std::int64_t one = 1;
+                error = RunKeyed(db, debitSql, ShopCatalogue::Currency, &value);
+                if (error.empty()) error = RunKeyed(db, setOwnedSql, change.key, &one);
+                balanceKeys.insert(std::string(ShopCatalogue::Currency));
+                ownedKeys.insert(change.key);
+            }
+            answers[change.id] = std::move(answer);
+            break;
+        }
+        }
+    }
+    // What the file holds now for every key the batch touched, read inside the same transaction.
+    Entries storedBalances;
+    Entries storedOwned;
+    for (const std::string& key : balanceKeys) storedBalances[key] = Stored(db, balanceSql, key, error);
+    for (const std::string& key : ownedKeys) storedOwned[key] = Stored(db, countSql, key, error);
+    if (error.empty()) error = Execute(db, "COMMIT");
+    if (!error.empty() && sqlite3_get_autocommit(db) == 0) Execute(db, "ROLLBACK");
+
+    std::lock_guard lock(shared.mutex);
+    shared.changed = true;
+    if (!error.empty()) {
+        shared.failure = error;
+        // A purchase is never left pending: it is refused now and the player is told so.
+        for (auto it = shared.pending.begin(); it != shared.pending.end();) {
+            if (it->kind == Kind::Buy) {
+                shared.purchases[it->id] = {PurchaseStatus::NotStored,
+                                            "Not bought: the wallet cannot be saved right now (" + error +
+                                                "). Nothing was taken."};
+                it = shared.pending.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        return;
+    }
+    shared.failure.clear();
+    // New changes only ever join at the back, so the batch is still the front of the queue.
+    shared.pending.erase(shared.pending.begin(), shared.pending.begin() + static_cast<std::ptrdiff_t>(batch.size()));
+    for (auto& [key, value] : storedBalances) shared.storedBalances[key] = value;
+    for (auto& [key, value] : storedOwned) shared.storedOwned[key] = value;
+    for (auto& [id, answer] : answers) shared.purchases[id] = std::move(answer);
+}
+
+void Wallet::Queue(Change change) {
+    change.id = nextId++;
+    {
+        std::lock_guard lock(shared->mutex);
+        shared->pending.push_back(std::move(change));
+    }
+    lastTry = std::chrono::steady_clock::now();
+    worker.Post([db = db, shared = shared] { WriteOut(db, *shared); });
+}
+
+void Wallet::Recompute() const {
+    // Called with the mutex held: the file's values, then every change still on its way.
+    balances = shared->storedBalances;
+    owned = shared->storedOwned;
+    for (const Change& change : shared->pending) {
+        switch (change.kind) {
+        case Kind::Grant: {
+            auto& held = balances[change.key];
+            held = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{held} + change.value, 0, maxValue));
+            break;
+        }
+        case Kind::SetOwned: owned[change.key] = change.value; break;
+        case Kind::Buy:
+            balances[std::string(ShopCatalogue::Currency)] -= change.value;
+            owned[change.key] = 1;
+            break;
+        }
+    }
+}
+
+void Wallet::TakeResults() const {
+    if (!persistent) return;
+    std::string failure;
+    {
+        std::lock_guard lock(shared->mutex);
+        if (!shared->changed) return;
+        shared->changed = false;
+        failure = shared->failure;
+        Recompute();
+    }
+    if (!failure.empty() && !reportedFailure) {
+        reportedFailure = true;
+        log.Write("Wallet: cannot save to " + path.string() + ": " + failure +
+                  ". Coins and items are kept and saved as soon as the file can be written; until then they are "
+                  "not safe.");
+    } else if (failure.empty() && reportedFailure) {
+        reportedFailure = false;
+        log.Write("Wallet: saving to " + path.string() + " again; every change made meanwhile is kept.");
+    }
+    lastFailure = failure;
+}
+
+void Wallet::Poll() {
+    TakeResults();
+    if (!persistent || lastFailure.empty()) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastTry < RetryInterval || worker.Busy()) return;
+    lastTry = now;
+    worker.Post([db = db, shared = shared] { WriteOut(db, *shared); });
+}
+
+bool Wallet::Flush() {
+    if (!persistent) return true;
+    // One more try for whatever a failed write left pending; nothing to do when all is written.
+    lastTry = std::chrono::steady_clock::now();
+    worker.Post([db = db, shared = shared] { WriteOut(db, *shared); });
+    worker.Wait();
+    TakeResults();
+    std::lock_guard lock(shared->mutex);
+    return shared->pending.empty();
+}
+
+bool Wallet::IsKeeping() const {
+    if (path.empty()) return true;
+    if (!persistent) return false;
+    TakeResults();
+    return lastFailure.empty();
+}
+
+std::int32_t Wallet::GetBalance(std::string_view currency) const {
+    TakeResults();
+    return Lookup(balances, currency);
+}
 
 std::int32_t Wallet::IncreaseBalance(std::string_view currency, std::int32_t amount) {
     if (std::string problem = KeyProblem(currency); !problem.empty()) {
         log.Write("Wallet: refused to change the balance of a currency: " + problem + ".");
         return 0;
     }
-    const std::int64_t next = std::clamp<std::int64_t>(std::int64_t{GetBalance(currency)} + amount, 0, maxValue);
-    const Change change{Table::Balances, currency, static_cast<std::int32_t>(next)};
-    Apply({&change, 1});
-    return change.value;
+    TakeResults();
+    const auto next =
+        static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{Lookup(balances, currency)} + amount, 0, maxValue));
+    if (auto found = balances.find(currency); found != balances.end()) {
+        found->second = next;
+    } else {
+        balances.emplace(std::string(currency), next);
+    }
+    if (persistent) Queue({0, Kind::Grant, std::string(currency), amount, {}});
+    return next;
 }
 
-std::int32_t Wallet::GetOwnedCount(std::string_view item) const { return Lookup(owned, item); }
+std::int32_t Wallet::GetOwnedCount(std::string_view item) const {
+    TakeResults();
+    return Lookup(owned, item);
+}
 
 void Wallet::SetOwnedCount(std::string_view item, std::int32_t count) {
     if (std::string problem = KeyProblem(item); !problem.empty()) {
         log.Write("Wallet: refused to change the owned count of an item: " + problem + ".");
         return;
     }
-    const Change change{Table::Owned, item, std::max(count, 0)};
-    Apply({&change, 1});
+    TakeResults();
+    count = std::max(count, 0);
+    if (auto found = owned.find(item); found != owned.end()) {
+        found->second = count;
+    } else {
+        owned.emplace(std::string(item), count);
+    }
+    if (persistent) Queue({0, Kind::SetOwned, std::string(item), count, {}});
 }
 
-std::map<std::string, std::int32_t> Wallet::GetBalances() const { return Copy(balances); }
+std::map<std::string, std::int32_t> Wallet::GetBalances() const {
+    TakeResults();
+    return Copy(balances);
+}
 
-std::map<std::string, std::int32_t> Wallet::GetOwnedCounts() const { return Copy(owned); }
+std::map<std::string, std::int32_t> Wallet::GetOwnedCounts() const {
+    TakeResults();
+    return Copy(owned);
+}
 
 PurchaseResult Wallet::CheckPurchase(std::string_view itemKey) const {
     const ShopItem* item = ShopCatalogue::Find(itemKey);
     if (item == nullptr) return {PurchaseStatus::UnknownItem, "That item is not sold in the shop."};
-    const std::string name = ShopCatalogue::ItemName(*item);
-    if (GetOwnedCount(item->key) > 0) return {PurchaseStatus::AlreadyOwned, "You already own " + name + "."};
-    if (const ShopItem* lower = ShopCatalogue::LowerLevel(*item); lower != nullptr && GetOwnedCount(lower->key) == 0) {
-        return {PurchaseStatus::LowerLevelMissing, "Buy " + ShopCatalogue::ItemName(*lower) + " first."};
-    }
-    const std::int32_t held = GetBalance(ShopCatalogue::Currency);
-    const std::string currency(ShopCatalogue::Currency);
-    if (held < item->price) {
-        return {PurchaseStatus::NotEnoughCoins, "Not enough " + currency + ": " + std::to_string(item->price) +
-                                                    " needed, " + std::to_string(held) + " held."};
-    }
-    return {PurchaseStatus::Bought, name + " costs " + std::to_string(item->price) + " " + currency + "."};
+    const ShopItem* lower = ShopCatalogue::LowerLevel(*item);
+    return Judge(*item, GetBalance(ShopCatalogue::Currency), GetOwnedCount(item->key),
+                 lower ? GetOwnedCount(lower->key) : 1);
 }
 
 PurchaseResult Wallet::Purchase(std::string_view itemKey) {
     PurchaseResult result = CheckPurchase(itemKey);
     if (!result.Succeeded()) return result;
     const ShopItem& item = *ShopCatalogue::Find(itemKey);
-    const Change changes[] = {
-        {Table::Balances, ShopCatalogue::Currency, GetBalance(ShopCatalogue::Currency) - item.price},
-        {Table::Owned, item.key, 1},
-    };
-    Apply(changes);
+    const ShopItem* lower = ShopCatalogue::LowerLevel(item);
+    if (persistent) {
+        const std::uint64_t id = nextId;
+        Queue({0, Kind::Buy, std::string(item.key), item.price, lower ? std::string(lower->key) : std::string()});
+        // The one call that waits for the disk: "Bought" is said only of a purchase in the file.
+        worker.Wait();
+        TakeResults();
+        std::lock_guard lock(shared->mutex);
+        auto answer = shared->purchases.find(id);
+        if (answer == shared->purchases.end()) return {PurchaseStatus::NotStored, "Not bought. Nothing was taken."};
+        result = std::move(answer->second);
+        shared->purchases.erase(answer);
+        if (!result.Succeeded()) return result;
+    } else {
+        balances[std::string(ShopCatalogue::Currency)] -= item.price;
+        owned[std::string(item.key)] = 1;
+    }
     result.message = "Bought " + ShopCatalogue::ItemName(item) + " for " + std::to_string(item.price) + " " +
                      std::string(ShopCatalogue::Currency) + ".";
     return result;
 }
 
-std::string Wallet::CheckIntegrity() const {
+std::string Wallet::CheckIntegrity() {
     // Without a database the game's own maps are the whole truth; there is nothing to disagree with.
-    if (db == nullptr) return "ok";
+    if (!persistent) return "ok";
+    Flush();  // the worker is idle from here until the next change, so the file may be read here
     std::vector<std::string> problems;
     std::vector<std::string> check;
     if (std::string reason = QueryTexts(db, "PRAGMA integrity_check", check); !reason.empty()) {

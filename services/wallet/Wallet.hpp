@@ -2,30 +2,47 @@
 // The wallet: coin balances and owned shop items, kept across restarts in SQLite.
 //
 // Storage: the caller passes the data folder; the file is `<dataFolder>/wallet.db` (the folder is
-// created when missing). Every change is committed in its own transaction before the call returns,
-// with a rollback journal and full sync, so a kill at any moment keeps every change already reported.
+// created when missing). The game's calls are answered from memory at once; the file is written by a
+// worker thread of the wallet's own, in the order the changes were made, each batch of changes in one
+// transaction (write-ahead log, one sync a commit), so the frame that grants a coin never waits for
+// the disk. Each change is relative to what is stored ("add 1 coin", not "coins are now 41"), so
+// nothing another writer stored in between is lost. Flush() waits until everything is written.
+// A purchase is the exception: Purchase waits for its own commit and says "Bought" only once the debit
+// and the ownership are on disk together; a purchase the file cannot take is refused (NotStored).
 //
-// When the file cannot be used (corrupt, unreadable, locked, newer schema, or a save fails mid-run),
-// the wallet writes one line to the log naming the file and the reason, keeps the file exactly as it
-// is, and carries on for this run in an in-memory database holding the state it had (IsPersistent()
-// turns false). Nothing is ever reset or deleted on the player's disk.
+// When a write fails (another program holding the file longer than the busy timeout, a full disk, a
+// folder made read-only), the changes stay pending, in order, and are written as soon as the file
+// takes them: at the next change, at the next Poll a second or more later, at the latest when the
+// wallet closes. One log line says the file cannot be written, one that it can again; IsKeeping()
+// turns false meanwhile, so the game can tell the player.
+//
+// When the file cannot be used at all (corrupt, unreadable, newer or unknown schema, tables without
+// a schema version, locked at open), the wallet writes one line to the log naming the file and the
+// reason, keeps the file exactly as it is, and carries on for this run in memory (IsPersistent()
+// false). Nothing is ever reset or deleted on the player's disk.
+//
+// A build without threads (the browser's) writes each change before the call returns, with a
+// rollback journal, in the same order and with the same outcomes.
 //
 // Ownership: the game owns the wallet for the whole run; the log passed in must outlive it.
-// Main thread only. Reads are answered from memory and never touch the disk.
+// Main thread only (the worker is the wallet's own business).
 
 #include "services/wallet/PurchaseResult.hpp"
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <span>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
+#include "engine/core/BackgroundQueue.hpp"
+
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace engine {
 class Log;
@@ -38,8 +55,10 @@ public:
     static constexpr std::string_view FileName = "wallet.db";
     /// Stored as PRAGMA user_version; a file with a higher version is left alone.
     static constexpr int SchemaVersion = 1;
-    /// How long a save waits for another process holding the file before giving up on it.
+    /// How long a write waits for another process holding the file before it counts as failed.
     static constexpr std::chrono::milliseconds DefaultBusyTimeout{500};
+    /// How often Poll tries again while the file cannot be written.
+    static constexpr std::chrono::milliseconds RetryInterval{1000};
 
     /// A wallet for this run only (tools, tests, a game started without a data folder). Logs nothing.
     explicit Wallet(engine::Log& log);
@@ -48,6 +67,7 @@ public:
     Wallet(engine::Log& log, const std::filesystem::path& dataFolder,
            std::chrono::milliseconds busyTimeout = DefaultBusyTimeout);
 
+    /// Writes what is pending (one last try; a failure is logged with what is lost).
     ~Wallet();
     Wallet(const Wallet&) = delete;
     Wallet& operator=(const Wallet&) = delete;
@@ -55,14 +75,14 @@ public:
     /// 0 for a currency the wallet does not hold.
     std::int32_t GetBalance(std::string_view currency) const;
 
-    /// Adds `amount` (may be negative); the result is clamped to 0..INT32_MAX and saved before the
-    /// call returns. Returns the new balance. An empty key is refused with a log line.
+    /// Adds `amount` (may be negative); the result is clamped to 0..INT32_MAX. Returns the new balance.
+    /// The file follows on the worker. An empty key is refused with a log line.
     std::int32_t IncreaseBalance(std::string_view currency, std::int32_t amount);
 
     /// 0 for an item never bought.
     std::int32_t GetOwnedCount(std::string_view item) const;
 
-    /// For tools and tests: the owned count becomes `count` (negative counts become 0), saved at once.
+    /// For tools and tests: the owned count becomes `count` (negative counts become 0).
     void SetOwnedCount(std::string_view item, std::int32_t count);
 
     /// Every currency and item the wallet holds, sorted by key (for the state dump).
@@ -72,54 +92,79 @@ public:
     /// What Purchase would answer now, without buying (the store greys out its buttons with this).
     PurchaseResult CheckPurchase(std::string_view item) const;
 
-    /// Buys a ShopCatalogue item: the debit and the ownership (count exactly 1) in one transaction.
-    /// A refusal changes nothing.
+    /// Buys a ShopCatalogue item: the debit and the ownership (count exactly 1) in one transaction,
+    /// committed before it returns Bought. A refusal, or a file that cannot take it, changes nothing.
     PurchaseResult Purchase(std::string_view item);
 
-    /// "ok", or every problem found, joined by "; ": the database's own integrity check, its schema
-    /// version, and whether what is stored matches what the game has been told.
-    std::string CheckIntegrity() const;
+    /// Waits until every change made so far is written or has failed; true when all are in the file
+    /// (always true for a wallet in memory).
+    bool Flush();
 
-    /// False for an in-memory wallet, including one that fell back after a storage failure.
+    /// Takes in what the worker has done (written, failed), logs changes of state, and tries again
+    /// when writes are failing and RetryInterval has passed. The game calls it every frame.
+    void Poll();
+
+    /// "ok", or every problem found, joined by "; ": the database's own integrity check, its schema
+    /// version, and whether what is stored matches what the game has been told (after a Flush).
+    std::string CheckIntegrity();
+
+    /// False for an in-memory wallet, including one whose file could not be opened.
     bool IsPersistent() const { return persistent; }
+
+    /// Whether every change is on its way to the file: false while writes fail, and for a wallet whose
+    /// file could not be opened. A wallet made without a data folder keeps nothing and says true.
+    bool IsKeeping() const;
 
     /// The database file this wallet was asked to use; empty for an in-memory wallet.
     const std::filesystem::path& GetPath() const { return path; }
 
 private:
-    enum class Table { Balances, Owned };
-    struct Change {
-        Table table;
-        std::string_view key;
-        std::int32_t value;
-    };
     using Entries = std::map<std::string, std::int32_t, std::less<>>;
+    enum class Kind { Grant, SetOwned, Buy };
+    struct Change {
+        std::uint64_t id = 0;
+        Kind kind = Kind::Grant;
+        std::string key;
+        std::int32_t value = 0;  ///< Grant: the amount; SetOwned: the count; Buy: the price
+        std::string lowerLevel;  ///< Buy: the item that must be owned first, or empty
+    };
+    /// What the worker and the game share, under `mutex`.
+    struct Shared {
+        std::mutex mutex;
+        std::deque<Change> pending;  ///< not yet in the file, oldest first
+        Entries storedBalances;      ///< as the file holds them after the last commit
+        Entries storedOwned;
+        std::string failure;         ///< why the last write failed; empty once one succeeds
+        std::map<std::uint64_t, PurchaseResult> purchases;  ///< answers for Purchase
+        bool changed = false;        ///< something above changed since the game last looked
+    };
 
-    // Each returns an empty string on success, else the reason.
     std::string OpenFile(const std::filesystem::path& dataFolder);
-    std::string PrepareConnection();
-    std::string Persist(std::span<const Change> changes);
-
-    void Apply(std::span<const Change> changes);
-    void FallBackToMemory(std::string_view what, const std::string& reason);
-    void OpenMemory();
+    void Queue(Change change);
+    /// Worker: writes every pending change in one transaction.
+    static void WriteOut(sqlite3* db, Shared& shared);
+    /// Takes the worker's results into the game's view; `Poll` without the retry.
+    void TakeResults() const;
+    void Recompute() const;
     void CloseDatabase();
 
     engine::Log& log;
     std::filesystem::path path;
     std::chrono::milliseconds busyTimeout;
     bool persistent = false;
+    bool openFailed = false;
+    sqlite3* db = nullptr;  // used by the worker only, once the wallet is open
+    std::uint64_t nextId = 1;
+    std::shared_ptr<Shared> shared = std::make_shared<Shared>();
+    std::chrono::steady_clock::time_point lastTry{};
 
-    sqlite3* db = nullptr;
-    sqlite3_stmt* beginStatement = nullptr;
-    sqlite3_stmt* commitStatement = nullptr;
-    sqlite3_stmt* rollbackStatement = nullptr;
-    sqlite3_stmt* upsertBalanceStatement = nullptr;
-    sqlite3_stmt* upsertOwnedStatement = nullptr;
+    // What the game has been told: the file's values with the pending changes applied.
+    mutable Entries balances;
+    mutable Entries owned;
+    mutable bool reportedFailure = false;
+    mutable std::string lastFailure;
 
-    // What the game has been told; the database holds the same once a change returns.
-    Entries balances;
-    Entries owned;
+    engine::BackgroundQueue worker;  // last: stops before the rest goes
 };
 
 } // namespace services

@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "engine/core/World.hpp"
 #include "game/state/GameControl.hpp"
 #include "game/state/PlayerDataFile.hpp"
+#include "game/state/ProgressNotice.hpp"
+#include "services/wallet/Wallet.hpp"
+#include "tests/services/wallet/WalletTestSupport.hpp"
 #include "tests/support/EngineFixture.hpp"
 #include "tests/support/HookRecorder.hpp"
 
@@ -103,6 +107,41 @@ TEST_F(GameControlTest, AnEndedGameIsSavedAtOnceNotOnlyWhenTheApplicationEnds) {
     const auto saved = game::PlayerDataFile::Load(SaveFile().string());
     ASSERT_EQ(saved.status, game::PlayerDataFile::Loaded::Status::ok);
     EXPECT_EQ(saved.data.highScore, 41);
+}
+
+TEST_F(GameControlTest, ANoticeShowsWhileProgressCannotBeSavedAndGoesWhenItCan) {
+    services::Wallet wallet(f.log, dir, std::chrono::milliseconds(10));
+    f.engine->Provide(&wallet);
+    f.Load("Menu");
+    f.Frame();
+    const auto notice = [&] {
+        engine::SceneObject* o = f.World().Find(game::ProgressNotice::kObjectName);
+        return o && o->Text() ? o->Text()->text : std::string();
+    };
+    EXPECT_EQ(notice(), "");
+
+    // The coins cannot be written: another program holds the file.
+    auto other = walletTest::OpenRaw(dir / "wallet.db");
+    walletTest::ExecRaw(other.get(), "BEGIN EXCLUSIVE");
+    wallet.IncreaseBalance("coins", 1);
+    wallet.Flush();
+    f.Frame();
+    EXPECT_EQ(notice(), "Progress is not being saved");
+    f.engine->Scenes().LoadScene("Other");
+    f.Frames(2);
+    EXPECT_EQ(notice(), "Progress is not being saved");  // it follows the player across scenes
+    walletTest::ExecRaw(other.get(), "ROLLBACK");
+    wallet.Flush();
+    f.Frames(2);
+    EXPECT_EQ(notice(), "");
+
+    // The save file cannot be written over: what is there could not be read.
+    fs::create_directory(SaveFile());
+    GameControl::control->Load();
+    GameControl::control->Save();
+    f.Frames(2);
+    EXPECT_EQ(notice(), "Progress is not being saved");
+    fs::remove(SaveFile());
 }
 
 TEST_F(GameControlTest, GoingToTheBackgroundSaves) {

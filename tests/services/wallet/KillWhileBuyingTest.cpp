@@ -1,7 +1,9 @@
 // A child process grants coins and buys items as fast as it can and is killed with SIGKILL at a random
 // moment, again and again on the same file. Before each wallet call it writes the step to a file, and
-// "D" once the call has returned; after each kill the file must hold exactly the returned steps, plus at
-// most the one step that was in flight, whole or not at all.
+// "D" once the call has returned. Grants return before they reach the disk (the wallet writes them on
+// its worker, in order); a purchase returns only once it and everything before it is committed. So
+// after each kill the file must hold the steps up to some point, in order, each whole: at least up to
+// the last purchase that returned, at most up to the step in flight.
 //
 // JUGGLE_KILL_ROUNDS sets the number of kills (default 30; a long run uses 1000).
 // JUGGLE_KILL_SEED sets the seed of the kill moments and of the child's choices (default 1).
@@ -60,8 +62,6 @@ std::string Describe(const State& state) {
     out << " }";
     return out.str();
 }
-
-void PrintTo(const State& state, std::ostream* out) { *out << Describe(state); }
 
 /// One wallet call of the child: G grants `amount` coins, B buys `key`, R sets `key`'s owned count to 0.
 struct Step {
@@ -173,7 +173,7 @@ void WriteAll(int fd, const std::string& text) {
     }
 }
 
-TEST(KillWhileBuyingTest, EveryReturnedStepSurvivesAndNoStepIsHalfDone) {
+TEST(KillWhileBuyingTest, TheFileAlwaysHoldsTheStepsInOrderUpToTheLastPurchaseAtLeast) {
     const long rounds = NumberFromEnvironment("JUGGLE_KILL_ROUNDS", 30, 1, 1000000);
     const auto seed = static_cast<std::uint32_t>(NumberFromEnvironment("JUGGLE_KILL_SEED", 1, 0, UINT32_MAX));
     walletTest::TempFolder folder;
@@ -183,8 +183,8 @@ TEST(KillWhileBuyingTest, EveryReturnedStepSurvivesAndNoStepIsHalfDone) {
 
     State expected;
     long returnedSteps = 0;
-    long inFlightCommitted = 0;
-    long inFlightLost = 0;
+    long stepsBeyondDurable = 0;  // kept although no purchase had waited for them yet
+    long stepsNotYetWritten = 0;  // issued (grants returned, or the one in flight) but not yet in the file
     for (long round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round) + " of JUGGLE_KILL_SEED=" + std::to_string(seed));
         // The child may die before it opens the steps file; last round's steps must not be read again.
@@ -211,19 +211,23 @@ TEST(KillWhileBuyingTest, EveryReturnedStepSurvivesAndNoStepIsHalfDone) {
         close(ready[0]);
 
         std::ifstream steps(stepsFile);
-        std::optional<Step> inFlight;
+        std::vector<Step> issued;
+        std::size_t durable = 0;  // steps surely in the file: up to the last purchase that returned
+        bool returned = true;
         for (std::string line; std::getline(steps, line);) {
             ASSERT_FALSE(line.empty() || line.front() == 'X') << "the child reported: " << line;
             if (line == "D") {
-                ASSERT_TRUE(inFlight.has_value()) << "a D line with no step before it";
-                ASSERT_EQ(ApplyStep(expected, *inFlight), "");
-                inFlight.reset();
+                ASSERT_FALSE(returned) << "a D line with no step before it";
+                returned = true;
                 ++returnedSteps;
+                if (issued.back().kind == 'B') durable = issued.size();
                 continue;
             }
-            ASSERT_FALSE(inFlight.has_value()) << "step " << line << " began before the previous one returned";
-            inFlight = Decode(line);
-            ASSERT_TRUE(inFlight.has_value()) << "unreadable step line \"" << line << "\"";
+            ASSERT_TRUE(returned) << "step " << line << " began before the previous one returned";
+            const std::optional<Step> step = Decode(line);
+            ASSERT_TRUE(step.has_value()) << "unreadable step line \"" << line << "\"";
+            issued.push_back(*step);
+            returned = false;
         }
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child stopped by itself: " << status;
 
@@ -232,22 +236,27 @@ TEST(KillWhileBuyingTest, EveryReturnedStepSurvivesAndNoStepIsHalfDone) {
         ASSERT_TRUE(wallet.IsPersistent()) << (log.Entries().empty() ? "" : log.Entries().front());
         ASSERT_EQ(wallet.CheckIntegrity(), "ok");
         const State actual{wallet.GetBalances(), wallet.GetOwnedCounts()};
-        if (actual == expected) {
-            if (inFlight) ++inFlightLost;
-            continue;
+        // The file must be the state after the first k steps, for some k from `durable` to all of them.
+        State prefix = expected;
+        std::optional<std::size_t> kept;
+        for (std::size_t k = 0; k <= issued.size(); ++k) {
+            if (k > 0) {
+                ASSERT_EQ(ApplyStep(prefix, issued[k - 1]), "") << "step " << k;
+            }
+            if (k >= durable && prefix == actual) kept = k;
         }
-        ASSERT_TRUE(inFlight.has_value()) << "expected " << Describe(expected) << "\nfound    " << Describe(actual);
-        State withInFlight = expected;
-        ASSERT_EQ(ApplyStep(withInFlight, *inFlight), "");
-        ASSERT_EQ(actual, withInFlight) << "in flight: " << Encode(*inFlight) << "before it: " << Describe(expected);
-        expected = withInFlight;
-        ++inFlightCommitted;
+        ASSERT_TRUE(kept.has_value()) << "the file holds no prefix of the steps from step " << durable
+                                      << " on\nfound " << Describe(actual) << "\nsteps issued: " << issued.size();
+        stepsBeyondDurable += static_cast<long>(*kept - durable);
+        stepsNotYetWritten += static_cast<long>(issued.size() - *kept);
+        expected = actual;
     }
     RecordProperty("returnedSteps", std::to_string(returnedSteps));
-    RecordProperty("inFlightCommitted", std::to_string(inFlightCommitted));
-    RecordProperty("inFlightLost", std::to_string(inFlightLost));
-    std::cout << "[ kills    ] " << rounds << " kills, " << returnedSteps << " returned steps, in flight at the kill: "
-              << inFlightCommitted << " committed, " << inFlightLost << " not\n";
+    RecordProperty("stepsBeyondDurable", std::to_string(stepsBeyondDurable));
+    RecordProperty("stepsNotYetWritten", std::to_string(stepsNotYetWritten));
+    std::cout << "[ kills    ] " << rounds << " kills, " << returnedSteps << " returned steps, every one up to the "
+              << "last purchase kept, all in order; kept beyond it: " << stepsBeyondDurable
+              << ", not yet written at the kill: " << stepsNotYetWritten << "\n";
     EXPECT_GT(returnedSteps, 0) << "the child never got a step done; the kills proved nothing";
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <map>
 #include <set>
 #include <string>
@@ -164,37 +166,34 @@ TEST_F(PurchaseTest, CheckPurchaseAnswersWithoutBuying) {
     EXPECT_EQ(wallet.GetOwnedCount("trash_01"), 0);
 }
 
-// The file's own trigger makes the ownership write fail after the debit has been written inside the
-// transaction: the file must keep neither, and the game goes on in memory with the purchase made.
-TEST_F(PurchaseTest, AFailedSaveLeavesTheFileWithNeitherDebitNorOwnership) {
+// Another program holds the file past the busy timeout: the purchase is refused, nothing is taken, and
+// the coins granted before it are still on their way to the file.
+TEST_F(PurchaseTest, APurchaseTheFileCannotTakeIsRefusedAndTakesNothing) {
     {
         Wallet wallet(log, folder.Path());
         wallet.IncreaseBalance("coins", 50);
     }
-    {
-        auto raw = walletTest::OpenRaw(folder.File());
-        walletTest::ExecRaw(raw.get(),
-                            "CREATE TRIGGER refuse_ownership BEFORE INSERT ON owned"
-                            " BEGIN SELECT RAISE(ABORT, 'disk refused the write'); END");
-    }
-    Wallet wallet(log, folder.Path());
-    ASSERT_TRUE(wallet.IsPersistent());
+    Wallet wallet(log, folder.Path(), std::chrono::milliseconds(20));
+    auto other = walletTest::OpenRaw(folder.File());
+    walletTest::ExecRaw(other.get(), "BEGIN IMMEDIATE");
 
+    wallet.IncreaseBalance("coins", 5);
     const auto result = wallet.Purchase("split_01");
 
-    EXPECT_EQ(result.status, PurchaseStatus::Bought);
-    EXPECT_EQ(wallet.GetBalance("coins"), 35);
-    EXPECT_EQ(wallet.GetOwnedCount("split_01"), 1);
-    EXPECT_FALSE(wallet.IsPersistent());
-    EXPECT_EQ(wallet.CheckIntegrity(), "ok");
-    ASSERT_EQ(log.Entries().size(), 1u);
-    EXPECT_EQ(log.Entries()[0], "Wallet: cannot save to " + folder.File().string() +
-                                    ": disk refused the write. Coins and items are kept in memory for this run "
-                                    "only; the file is left as it is.");
+    EXPECT_EQ(result.status, PurchaseStatus::NotStored);
+    EXPECT_EQ(result.message.rfind("Not bought: the wallet cannot be saved right now (database is locked)", 0), 0u)
+        << result.message;
+    EXPECT_EQ(wallet.GetBalance("coins"), 55);
+    EXPECT_EQ(wallet.GetOwnedCount("split_01"), 0);
+    EXPECT_FALSE(wallet.IsKeeping());
 
-    auto raw = walletTest::OpenRaw(folder.File());
-    EXPECT_EQ(walletTest::StoredBalance(raw.get(), "coins"), 50);
-    EXPECT_EQ(walletTest::StoredCount(raw.get(), "split_01"), -1);
+    walletTest::ExecRaw(other.get(), "ROLLBACK");
+    ASSERT_TRUE(wallet.Flush());
+    EXPECT_TRUE(wallet.IsKeeping());
+    EXPECT_EQ(walletTest::StoredBalance(other.get(), "coins"), 55);
+    EXPECT_EQ(walletTest::StoredCount(other.get(), "split_01"), -1);
+    EXPECT_EQ(wallet.Purchase("split_01").status, PurchaseStatus::Bought);  // and once it can, it is bought
+    EXPECT_EQ(walletTest::StoredBalance(other.get(), "coins"), 40);
 }
 
 } // namespace

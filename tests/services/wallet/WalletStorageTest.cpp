@@ -4,13 +4,18 @@
 #include "tests/services/wallet/WalletTestSupport.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <chrono>
 #include <functional>
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -66,6 +71,21 @@ std::string WithUserVersion(std::int32_t version) {
     return walletTest::ReadBytes(source.File());
 }
 
+/// A saved wallet with `sql` run on it behind the wallet's back.
+std::string SavedWalletAfter(const char* sql) {
+    TempFolder source;
+    {
+        engine::Log log;
+        Wallet wallet(log, source.Path());
+        wallet.IncreaseBalance("coins", 250);
+    }
+    {
+        auto raw = walletTest::OpenRaw(source.File());
+        walletTest::ExecRaw(raw.get(), sql);
+    }
+    return walletTest::ReadBytes(source.File());
+}
+
 struct DamageCase {
     const char* name;
     std::function<std::string()> bytes;
@@ -108,7 +128,24 @@ INSTANTIATE_TEST_SUITE_P(
                    [] { return WithPageOverwritten(SavedWalletBytes(), 1, 4096); },
                    "database disk image is malformed"},
         DamageCase{"NewerSchemaVersion", [] { return WithUserVersion(Wallet::SchemaVersion + 1); },
-                   "its schema version 2 is not one this game knows (1 or older)"}),
+                   "its schema version 2 is not one this game knows (1 or older)"},
+        // A file with rows but no schema version is never taken for a new one (its 250 coins stay).
+        DamageCase{"RowsWithoutSchemaVersion", [] { return WithUserVersion(0); },
+                   "it holds table balances; table owned but no schema version, so it is not a wallet this game made"},
+        DamageCase{"ATableMissing", [] { return SavedWalletAfter("DROP TABLE owned"); },
+                   "its schema version is 1 but it holds table balances, not the tables balances and owned alone"},
+        DamageCase{"ATriggerNotOurs",
+                   [] {
+                       return SavedWalletAfter("CREATE TRIGGER t BEFORE INSERT ON owned BEGIN SELECT 1; END");
+                   },
+                   "its schema version is 1 but it holds table balances; table owned; trigger t, not the tables "
+                   "balances and owned alone"},
+        DamageCase{"ColumnsNotOurs",
+                   [] {
+                       return SavedWalletAfter("DROP TABLE owned; CREATE TABLE owned (item TEXT PRIMARY KEY, n REAL)");
+                   },
+                   "its table owned has the columns (item TEXT 0 1; n REAL 0 0), expected (item TEXT 1 1; count "
+                   "INTEGER 1 0)"}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 TEST(WalletStorageTest, AFolderWhereTheFileShouldBeIsReportedAndLeftAlone) {
@@ -155,50 +192,101 @@ protected:
     engine::Log log;
 };
 
-TEST_F(WalletLockedFileTest, LockedAtOpenRunsInMemoryAndLeavesTheFile) {
-    const std::string before = walletTest::ReadBytes(folder.File());
+TEST_F(WalletLockedFileTest, LockedAtOpenStillOpensAndWritesOnceTheLockGoes) {
     auto other = walletTest::OpenRaw(folder.File());
     walletTest::ExecRaw(other.get(), "BEGIN EXCLUSIVE");
-    {
-        Wallet wallet(log, folder.Path(), shortWait);
+    Wallet wallet(log, folder.Path(), shortWait);
+    // The write-ahead log lets the wallet read while another holds the file: it opens with what is stored.
+    EXPECT_TRUE(wallet.IsPersistent());
+    EXPECT_EQ(wallet.GetBalances(), (Entries{{"coins", 7}}));
+    EXPECT_EQ(wallet.IncreaseBalance("coins", 20), 27);
+    EXPECT_FALSE(wallet.Flush());
+    EXPECT_FALSE(wallet.IsKeeping());
 
-        EXPECT_FALSE(wallet.IsPersistent());
-        ASSERT_EQ(log.Entries().size(), 1u);
-        EXPECT_EQ(log.Entries()[0], FallbackLine("cannot open", folder.File(), "database is locked"));
-        EXPECT_EQ(wallet.IncreaseBalance("coins", 20), 20);
-        EXPECT_TRUE(wallet.Purchase("split_01").Succeeded());
-    }
     walletTest::ExecRaw(other.get(), "ROLLBACK");
-    other.reset();
-
-    EXPECT_EQ(walletTest::ReadBytes(folder.File()), before);
-    Wallet reopened(log, folder.Path());
-    EXPECT_TRUE(reopened.IsPersistent());
-    EXPECT_EQ(reopened.GetBalances(), (Entries{{"coins", 7}}));
-    EXPECT_EQ(reopened.GetOwnedCounts(), (Entries{{"star_01", 1}}));
+    EXPECT_TRUE(wallet.Flush());
+    EXPECT_TRUE(wallet.IsKeeping());
+    EXPECT_EQ(walletTest::StoredBalance(other.get(), "coins"), 27);
 }
 
-TEST_F(WalletLockedFileTest, LockedMidRunKeepsEveryCoinForThisRunAndLeavesTheFile) {
+TEST_F(WalletLockedFileTest, LockedMidRunKeepsEveryChangePendingAndWritesThemWhenTheLockGoes) {
     Wallet wallet(log, folder.Path(), shortWait);
     ASSERT_TRUE(wallet.IsPersistent());
-    const std::string before = walletTest::ReadBytes(folder.File());
     auto other = walletTest::OpenRaw(folder.File());
     walletTest::ExecRaw(other.get(), "BEGIN EXCLUSIVE");
 
     EXPECT_EQ(wallet.IncreaseBalance("coins", 10), 17);
-
-    EXPECT_FALSE(wallet.IsPersistent());
-    ASSERT_EQ(log.Entries().size(), 1u);
-    EXPECT_EQ(log.Entries()[0], FallbackLine("cannot save to", folder.File(), "database is locked"));
+    EXPECT_FALSE(wallet.Flush());
+    EXPECT_EQ(wallet.IncreaseBalance("coins", 30), 47);
+    wallet.SetOwnedCount("star_02", 1);
+    EXPECT_FALSE(wallet.Flush());
+    EXPECT_FALSE(wallet.IsKeeping());
+    EXPECT_TRUE(wallet.IsPersistent());  // still the file's wallet, not one in memory for good
+    EXPECT_EQ(wallet.GetBalance("coins"), 47);
+    ASSERT_EQ(log.Entries().size(), 1u);  // one line however many writes fail
+    EXPECT_EQ(log.Entries()[0], "Wallet: cannot save to " + folder.File().string() +
+                                    ": database is locked. Coins and items are kept and saved as soon as the file "
+                                    "can be written; until then they are not safe.");
     walletTest::ExecRaw(other.get(), "ROLLBACK");
 
-    EXPECT_EQ(wallet.IncreaseBalance("coins", 30), 47);
-    EXPECT_TRUE(wallet.Purchase("star_02").Succeeded());
-    EXPECT_EQ(wallet.GetBalances(), (Entries{{"coins", 7}}));
-    EXPECT_EQ(wallet.GetOwnedCounts(), (Entries{{"star_01", 1}, {"star_02", 1}}));
+    // Poll tries again on its own once RetryInterval has passed.
+    for (int i = 0; i < 300 && !wallet.IsKeeping(); ++i) {
+        std::this_thread::sleep_for(10ms);
+        wallet.Poll();
+    }
+    EXPECT_TRUE(wallet.IsKeeping());
+    ASSERT_TRUE(wallet.Flush());
+    EXPECT_EQ(walletTest::StoredBalance(other.get(), "coins"), 47);
+    EXPECT_EQ(walletTest::StoredCount(other.get(), "star_02"), 1);
     EXPECT_EQ(wallet.CheckIntegrity(), "ok");
-    EXPECT_EQ(log.Entries().size(), 1u);
-    EXPECT_EQ(walletTest::ReadBytes(folder.File()), before);
+    ASSERT_EQ(log.Entries().size(), 2u);
+    EXPECT_EQ(log.Entries()[1],
+              "Wallet: saving to " + folder.File().string() + " again; every change made meanwhile is kept.");
+}
+
+TEST_F(WalletLockedFileTest, ChangesStillPendingWhenTheWalletClosesAreNamedAsLost) {
+    auto other = walletTest::OpenRaw(folder.File());
+    {
+        Wallet wallet(log, folder.Path(), shortWait);
+        walletTest::ExecRaw(other.get(), "BEGIN EXCLUSIVE");
+        wallet.IncreaseBalance("coins", 1);
+        wallet.IncreaseBalance("coins", 1);
+    }
+    walletTest::ExecRaw(other.get(), "ROLLBACK");
+    ASSERT_FALSE(log.Entries().empty());
+    EXPECT_NE(log.Entries().back().find("database is locked. 2 changes made in this run could not be kept."),
+              std::string::npos)
+        << log.Entries().back();
+}
+
+// A disk that takes no more bytes, made for one child process by its file-size limit: writes fail,
+// the changes wait, a purchase is refused, and once bytes may be written again everything is stored.
+TEST_F(WalletLockedFileTest, AFullDiskKeepsChangesPendingRefusesPurchasesAndCatchesUp) {
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        engine::Log childLog;
+        Wallet wallet(childLog, folder.Path(), shortWait);
+        std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead of a signal
+        rlimit full{0, RLIM_INFINITY};
+        if (setrlimit(RLIMIT_FSIZE, &full) != 0) _exit(10);
+        wallet.IncreaseBalance("coins", 40);
+        if (wallet.Flush() || wallet.IsKeeping()) _exit(11);
+        if (wallet.Purchase("star_02").status != services::PurchaseStatus::NotStored) _exit(12);
+        if (wallet.GetBalance("coins") != 47 || wallet.GetOwnedCount("star_02") != 0) _exit(13);
+        rlimit room{RLIM_INFINITY, RLIM_INFINITY};
+        if (setrlimit(RLIMIT_FSIZE, &room) != 0) _exit(14);
+        if (!wallet.Flush() || !wallet.IsKeeping()) _exit(15);
+        if (!wallet.Purchase("star_02").Succeeded()) _exit(16);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child failed at check " << WEXITSTATUS(status);
+    Wallet reopened(log, folder.Path());
+    EXPECT_EQ(reopened.GetBalances(), (Entries{{"coins", 7 + 40 - 40}}));
+    EXPECT_EQ(reopened.GetOwnedCounts(), (Entries{{"star_01", 1}, {"star_02", 1}}));
 }
 
 TEST_F(WalletLockedFileTest, AReadOnlyFileIsShownButNotWritten) {

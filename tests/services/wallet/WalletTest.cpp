@@ -69,16 +69,39 @@ INSTANTIATE_TEST_SUITE_P(Amounts, WalletClampTest,
                                            ClampCase{INT_MAX, INT_MIN, 0}, ClampCase{INT_MAX, -INT_MAX, 0},
                                            ClampCase{5, 0, 5}));
 
-TEST_F(WalletTest, EveryChangeIsInTheFileBeforeTheCallReturns) {
+TEST_F(WalletTest, ChangesReachTheFileInOrderAddedToWhatTheFileHolds) {
     Wallet wallet(log, folder.Path());
     auto raw = walletTest::OpenRaw(folder.File());
 
     wallet.IncreaseBalance("coins", 12);
-    EXPECT_EQ(walletTest::StoredBalance(raw.get(), "coins"), 12);
-    wallet.IncreaseBalance("coins", -5);
-    EXPECT_EQ(walletTest::StoredBalance(raw.get(), "coins"), 7);
     wallet.SetOwnedCount("star_01", 3);
-    EXPECT_EQ(walletTest::StoredCount(raw.get(), "star_01"), 3);
+    wallet.SetOwnedCount("star_01", 2);
+    ASSERT_TRUE(wallet.Flush());
+    EXPECT_EQ(walletTest::StoredBalance(raw.get(), "coins"), 12);
+    EXPECT_EQ(walletTest::StoredCount(raw.get(), "star_01"), 2);  // the later change, not the earlier
+
+    // Another writer adds 100 coins between two of ours: a grant adds to what is stored, so both count.
+    walletTest::ExecRaw(raw.get(), "UPDATE balances SET amount = amount + 100 WHERE currency = 'coins'");
+    EXPECT_EQ(wallet.IncreaseBalance("coins", -5), 7);  // what the game knew
+    ASSERT_TRUE(wallet.Flush());
+    EXPECT_EQ(walletTest::StoredBalance(raw.get(), "coins"), 107);
+    EXPECT_EQ(wallet.GetBalance("coins"), 107);  // and the game follows the file
+}
+
+TEST_F(WalletTest, TwoWalletsOnOneFileLoseNoCoinWhateverTheInterleaving) {
+    Wallet first(log, folder.Path());
+    Wallet second(log, folder.Path());
+    for (int i = 0; i < 300; ++i) {
+        first.IncreaseBalance("coins", 1);
+        second.IncreaseBalance("coins", 1);
+        if (i % 7 == 0) first.Flush();
+        if (i % 5 == 0) second.Flush();
+    }
+    ASSERT_TRUE(first.Flush());
+    ASSERT_TRUE(second.Flush());
+    auto raw = walletTest::OpenRaw(folder.File());
+    EXPECT_EQ(walletTest::StoredBalance(raw.get(), "coins"), 600);
+    EXPECT_TRUE(log.Entries().empty());
 }
 
 TEST_F(WalletTest, EverythingSurvivesAReopen) {

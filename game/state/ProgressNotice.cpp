@@ -1,0 +1,59 @@
+#include "game/state/ProgressNotice.hpp"
+
+#include "engine/core/Camera.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/TextMesh.hpp"
+#include "engine/core/World.hpp"
+#include "engine/scene/Registry.hpp"
+#include "engine/scene/SceneBuilder.hpp"
+#include "services/wallet/Wallet.hpp"
+
+namespace game {
+
+namespace {
+// In front of every scene's own objects; the menus' camera shows 5 units above its centre.
+constexpr float kZ = -8.0f;
+constexpr float kBelowTop = 0.35f;
+constexpr float kCharacterSize = 0.016f;
+constexpr float kMenuCameraSize = 5.0f;
+} // namespace
+
+void ProgressNotice::Watch(engine::Engine& engine, bool saveFailing) {
+    services::Wallet* wallet = engine.Service<services::Wallet>();
+    if (wallet) wallet->Poll();
+    const bool kept = (!wallet || wallet->IsKeeping()) && !saveFailing;
+    engine::World& world = engine.GetWorld();
+    engine::SceneObject* shown = world.Find(kObjectName);
+    if (kept) {
+        if (shown) world.RequestRemoval(*shown);
+        return;
+    }
+    if (shown) return;
+    using engine::Json;
+    engine::SceneBuilder builder(engine);
+    engine::SceneObject& notice = builder.BuildOne(
+        Json{{"name", kObjectName},
+             {"text", {{"text", kText}, {"font", "Comfortaa"}, {"fontSize", 12}, {"characterSize", kCharacterSize},
+                       {"color", {255, 214, 90, 255}}, {"bold", true}, {"order", 95}}},
+             {"behaviours", Json::array({{{"type", "ProgressNotice"}}})}},
+        "the progress notice");
+    world.KeepAcrossLoads(notice);
+    if (auto* behaviour = notice.GetBehaviour<ProgressNotice>()) behaviour->Follow();
+}
+
+void ProgressNotice::Follow() {
+    const engine::SceneObject* camera = engine().MainCamera();
+    if (!camera || !camera->GetCamera()) return;
+    // The same size on screen whatever the scene's camera shows.
+    const float scale = camera->GetCamera()->size / kMenuCameraSize;
+    const engine::Vec3 c = camera->Position();
+    const engine::Vec3 want{c.x, c.y + camera->GetCamera()->size - kBelowTop * scale, kZ};
+    const engine::Vec3 now = gameObject().Position();
+    if (now.x != want.x || now.y != want.y || now.z != want.z) gameObject().SetPosition(want);
+    if (engine::TextMesh* text = gameObject().Text()) text->characterSize = kCharacterSize * scale;
+}
+
+void ProgressNotice::Describe(engine::Registry& r) { r.Add<ProgressNotice>("ProgressNotice"); }
+
+} // namespace game
