@@ -70,6 +70,8 @@ def main():
             ("price", DECIMAL, length_prefixed("12.50")),
         ] + played[3:]),
     }
+    # Damage a save takes in the wild: the whole file but its end byte.
+    seeds["missing_end_record.dat"] = seeds["played.dat"][:-1]
     for name, data in seeds.items():
         (OUT / name).write_bytes(data)
 

@@ -4,8 +4,8 @@
 #     1 million each (address and undefined-behaviour sanitizers, leak check at the end);
 #   - 1,000 kills of a child saving the player's data, and 1,000 of one buying in the shop;
 #   - touch storms of 100,000 frames in every scene, under the sanitizers;
-#   - an hour of game time of headless autoplay under the sanitizers, memory compared with a
-#     quarter of an hour.
+#   - an hour of game time of headless autoplay, memory compared with a quarter of an hour: in the
+#     plain build for flatness, and under the sanitizers (their quarantine bounded) for reports.
 # CI runs the short forms of all of these (scripts/test.sh). One run took 41 minutes after the
 # builds; docs/reliability.md has its figures.
 #
@@ -25,7 +25,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 echo "== build ($plain, $sanitize, $fuzz)"
 cmake --preset default -B "$plain" >/dev/null
-cmake --build "$plain" -j "$jobs" --target game_state_tests services_wallet_tests juggle
+cmake --build "$plain" -j "$jobs" --target game_state_tests services_wallet_tests app_reliability_tests juggle
 cmake --preset sanitize -B "$sanitize" >/dev/null
 cmake --build "$sanitize" -j "$jobs" --target app_reliability_tests juggle
 cmake --preset clang -B "$fuzz" >/dev/null
@@ -62,7 +62,7 @@ figures() {  # the numbers worth a line from one step's output
       grep -h '^\[ kills' "$log" | sed 's/^\[ kills *\] //' | tr '\n' ' ' ;;
     storms)
       grep -h '^\[ storm' "$log" | sed "s/^\[ storm *\] //; s/ touch events.*/ touch events/" | sed '$!s/$/;/' | tr '\n' ' ' ;;
-    soak)
+    soak-*)
       grep -h '^\[ soak' "$log" | sed 's/^\[ soak *\] //' ;;
   esac
 }
@@ -77,7 +77,9 @@ step kill-buying env JUGGLE_KILL_ROUNDS="${JUGGLE_LONG_KILLS:-1000}" \
   "$plain/services_wallet_tests" --gtest_filter='KillWhileBuying*'
 step storms env JUGGLE_STORM_FRAMES="${JUGGLE_LONG_STORM_FRAMES:-100000}" \
   "$sanitize/app_reliability_tests" --gtest_filter='TouchStorm*'
-step soak env JUGGLE_SOAK_SECONDS="${JUGGLE_LONG_SOAK_SECONDS:-900}" \
+step soak-plain env JUGGLE_SOAK_SECONDS="${JUGGLE_LONG_SOAK_SECONDS:-900}" \
+  "$plain/app_reliability_tests" --gtest_filter='Soak*'
+step soak-sanitizers env JUGGLE_SOAK_SECONDS="${JUGGLE_LONG_SOAK_SECONDS:-900}" \
   "$sanitize/app_reliability_tests" --gtest_filter='Soak*'
 
 {

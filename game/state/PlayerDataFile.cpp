@@ -261,7 +261,7 @@ std::string PlayerDataFile::MoveAside(const std::string& path, std::string& reas
             return aside;
         }
         if (errno == EEXIST) continue;
-        if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP) {
+        if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != ENOSYS) {
             reason = "cannot move it to " + QuotePath(aside) + ": " + ErrorText(errno);
             return "";
         }
