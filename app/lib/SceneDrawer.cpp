@@ -84,6 +84,7 @@ void SceneDrawer::Fill(engine::Engine& engine, engine::DrawList& list) {
             item.bold = t->bold;
             item.align = AlignOf(t->align);
             item.order = t->order;
+            item.outline = t->outline;
         }
 
         if (const engine::ParticleSystem* ps = o->Particles(); ps && ps->Emitted()) {

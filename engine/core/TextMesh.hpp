@@ -16,6 +16,8 @@ struct TextMesh {
     float characterSize = 0.02f;    ///< world units per point
     Color color;
     bool bold = false;
+    /// A dark rim around the letters, so a text reads over any background in any colour.
+    bool outline = false;
     TextAlign align = TextAlign::Center;
     /// Where the text is drawn relative to its object, in world units: a counter can keep the place its
     /// object slides to and still sit beside its icon.

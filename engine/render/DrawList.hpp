@@ -46,6 +46,7 @@ struct TextItem {
     bool bold = false;
     Align align = Align::Center;
     int order = 0;             ///< among items at the same z, higher draws later (nearer)
+    bool outline = false;      ///< a dark rim around the letters
     friend bool operator==(const TextItem&, const TextItem&) = default;
 };
 

@@ -283,6 +283,17 @@ void Renderer::DrawText(const TextItem& text) {
     else if (text.align == TextItem::Align::Right) left = anchor.x - w;
     const SDL_FRect dst{left, anchor.y - h / 2, w, h};
     if (Outside(dst, view.Viewport())) return;
+    if (text.outline) {
+        // The same letters in dark ink, nudged round the eight compass points: a rim that keeps any
+        // colour of the text readable over light and dark backgrounds alike.
+        const float r = std::max(1.0f, lineHeight * 0.055f);
+        ApplyMod(raster.texture, raster.mod, {27, 18, 56, static_cast<unsigned char>(text.color.a * 0.9f)});
+        for (const auto [dx, dy] : {std::pair{1.0f, 0.0f}, {-1.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, -1.0f},
+                                   {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}}) {
+            const SDL_FRect rim{dst.x + dx * r, dst.y + dy * r, dst.w, dst.h};
+            SDL_RenderCopyF(impl->sdl, raster.texture, nullptr, &rim);
+        }
+    }
     ApplyMod(raster.texture, raster.mod, text.color);
     SDL_RenderCopyF(impl->sdl, raster.texture, nullptr, &dst);
     ++impl->stats.textsDrawn;

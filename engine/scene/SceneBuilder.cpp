@@ -164,7 +164,7 @@ SceneObject& SceneBuilder::MakeObject(const Json& def, const std::string& file) 
     if (def.contains("text")) {
         const Json& j = def.at("text");
         const std::string w = where + " text";
-        CheckKeys(j, {"text", "font", "fontSize", "characterSize", "color", "bold", "align", "order", "offset"}, w);
+        CheckKeys(j, {"text", "font", "fontSize", "characterSize", "color", "bold", "align", "order", "offset", "outline"}, w);
         TextMesh& t = o.AddText();
         t.text = Text(j, "text", "", w);
         t.font = Text(j, "font", t.font, w);
@@ -172,6 +172,7 @@ SceneObject& SceneBuilder::MakeObject(const Json& def, const std::string& file) 
         t.characterSize = Number(j, "characterSize", t.characterSize, w);
         t.color = ColorOf(j, "color", t.color, w);
         t.bold = Boolean(j, "bold", false, w);
+        t.outline = Boolean(j, "outline", false, w);
         const std::string align = Text(j, "align", "center", w);
         if (align == "left") t.align = TextAlign::Left;
         else if (align == "center") t.align = TextAlign::Center;

@@ -19,6 +19,7 @@
 #include "game/play/ScorePopup.hpp"
 #include "game/play/ShiftScoreDown.hpp"
 #include "game/play/Star.hpp"
+#include "game/play/TapHint.hpp"
 #include "game/play/TapScorePopup.hpp"
 #include "game/play/TapSquash.hpp"
 
@@ -43,6 +44,7 @@ void RegisterPlayBehaviours(engine::Registry& registry) {
     FireSlideOut::Describe(registry);
     PowerupAudio::Describe(registry);
     ShiftScoreDown::Describe(registry);
+    TapHint::Describe(registry);
     // Tap feedback: looks only, kept apart from the behaviours above.
     TapSquash::Describe(registry);
     TapScorePopup::Describe(registry);
