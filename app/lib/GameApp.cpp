@@ -43,6 +43,7 @@ GameApp::GameApp(engine::Platform& platform, engine::AudioMixer& mixer, engine::
                                [&log](const std::string& m) { log.Write("Sound could not be made: " + m); });
     engine->Provide(wallet.get());
     engine->Provide(&settings);
+    engine->Provide<services::ShopItemEffects>(&powerupEffects);
     engine->Scenes().LoadBuildList(config.scenesDir);
     engine->Scenes().CheckAll();
 }

@@ -9,6 +9,7 @@
 #include "app/lib/DataFolderLock.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/scene/Registry.hpp"
+#include "game/play/PowerupEffects.hpp"
 #include "game/state/GameSettings.hpp"
 
 namespace services {
@@ -54,6 +55,7 @@ private:
     engine::Registry& registry;
     std::unique_ptr<DataFolderLock> lock;  // taken before anything in the folder is read
     game::GameSettings settings;
+    game::PowerupEffects powerupEffects;   ///< what each store level gives, for the buy buttons
     std::unique_ptr<services::Wallet> wallet;
     std::unique_ptr<engine::Engine> engine;
     GameAppConfig config;

@@ -1,5 +1,7 @@
 #include "game/play/CeaseCellSplit.hpp"
 
+#include <algorithm>
+
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -23,7 +25,9 @@ constexpr float kPauseSeconds[] = {2.0f, 2.5f, 3.0f, 3.5f, 4.0f, 5.0f};   // by 
 
 int CeaseCellSplit::Level() const { return PowerupLevel(engine().Service<services::Wallet>(), "split"); }
 
-void CeaseCellSplit::CeaseCellSplitCalc() { mainTimer = timer = kPauseSeconds[Level()]; }
+float CeaseCellSplit::PauseSeconds(int level) { return kPauseSeconds[std::clamp(level, 0, 5)]; }
+
+void CeaseCellSplit::CeaseCellSplitCalc() { mainTimer = timer = PauseSeconds(Level()); }
 
 void CeaseCellSplit::SpritePicker() {
     const engine::Sprite* pictures[] = {&stopDivision1, &stopDivision2, &stopDivision3,

@@ -33,6 +33,9 @@ public:
     void CeaseSplit();
     void RemovePowerUp();
 
+    /// How long a tap pauses splitting at a power-up level (0..5): 2 s to 5 s.
+    static float PauseSeconds(int level);
+
     static void Describe(engine::Registry& registry);
 
 private:

@@ -30,6 +30,8 @@ void DestroyBall::ShowPicture(int index) {
     if (r && index >= 0 && index < static_cast<int>(destroyBallSprites.size())) r->sprite = destroyBallSprites[index];
 }
 
+int DestroyBall::MostBallsRemoved(int level) { return std::clamp(level, 0, 5) + 1; }
+
 void DestroyBall::OnStart() {
     destroyBallSprite.Set(&gameObject());
     PushDown(gameObject(), kPowerupFallForce);
@@ -51,7 +53,7 @@ void DestroyBall::ChooseWhichDestroyBallToSpawn() {
         log().Write("Debug Message 9");
     }
     if (n < 2) return;
-    const int k = std::min(level + 1, n - 1);
+    const int k = std::min(MostBallsRemoved(level), n - 1);
     NumberOfBallsToDestroy = k;
     ShowPicture(k - 1);
 }

@@ -34,6 +34,9 @@ public:
     void ChangeDestroyBallImageOnTouch();
     void DestroyBallsDebugMessage() {}
 
+    /// The most balls one pickup removes at a power-up level (0..5), always leaving one ball: 1 to 6.
+    static int MostBallsRemoved(int level);
+
     static void Describe(engine::Registry& registry);
 
 private:

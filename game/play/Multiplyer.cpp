@@ -1,5 +1,7 @@
 #include "game/play/Multiplyer.hpp"
 
+#include <algorithm>
+
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -23,9 +25,13 @@ constexpr engine::Color kActiveColor{0, 82, 171, 255};
 constexpr engine::Color kPlainColor{255, 255, 255, 255};
 } // namespace
 
+int Multiplyer::MultiplierValue(int level) { return std::clamp(level, 0, 5) + 2; }
+
+float Multiplyer::ActiveSeconds() { return kActiveSeconds; }
+
 void Multiplyer::MultiplyerLevelCalc() {
     const int level = PowerupLevel(engine().Service<services::Wallet>(), "multiply");
-    multiplierValue = level + 2;
+    multiplierValue = MultiplierValue(level);
     const engine::Sprite* pictures[] = {&multiplyerSprite1, &multiplyerSprite2, &multiplyerSprite3,
                                         &multiplyerSprite4, &multiplyerSprite5, &multiplyerSprite6};
     currentMultiplyerSprite = *pictures[level];

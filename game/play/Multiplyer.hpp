@@ -39,6 +39,11 @@ public:
     void Multiply();
     void RemovePowerUp();
 
+    /// What a ball tap scores at a power-up level (0..5) while the multiplier runs: 2 to 7.
+    static int MultiplierValue(int level);
+    /// How long the multiplier runs, the same at every level.
+    static float ActiveSeconds();
+
     static void Describe(engine::Registry& registry);
 };
 

@@ -1,5 +1,7 @@
 #include "game/play/Star.hpp"
 
+#include <algorithm>
+
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -26,9 +28,11 @@ int Star::BallsRemoved(int n, float divisor) {
     return i;
 }
 
+float Star::LevelDivisor(int level) { return kDivisors[std::clamp(level, 0, 5)]; }
+
 void Star::StarLevelCalc() {
     const int level = PowerupLevel(engine().Service<services::Wallet>(), "star");
-    starLevelDivisor = kDivisors[level];
+    starLevelDivisor = LevelDivisor(level);
     const engine::Sprite* pictures[] = {&star1, &star2, &star3, &star4, &star5, &star6};
     currentStarSprite = *pictures[level];
 }

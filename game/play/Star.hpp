@@ -33,6 +33,8 @@ public:
 
     /// How many of `n` balls one tap removes: the smallest whole number not below n / divisor, in floats.
     static int BallsRemoved(int n, float divisor);
+    /// The share a burst takes at a power-up level (0..5): one ball in 3.5 at level 0 down to one in 2.
+    static float LevelDivisor(int level);
 
     static void Describe(engine::Registry& registry);
 };

@@ -2,6 +2,7 @@
 #include "game/Behaviours.hpp"
 #include "game/screens/ChallengeFriendScreen.hpp"
 #include "game/screens/CopyLink.hpp"
+#include "game/screens/PressedLook.hpp"
 #include "game/screens/GameOverSceneStartingMovement.hpp"
 #include "game/screens/GameOverScreenLoad.hpp"
 #include "game/screens/HomeScreenBall.hpp"
@@ -46,6 +47,7 @@ void RegisterScreenBehaviours(engine::Registry& registry) {
     MainMenuFromInviteFriends::Describe(registry);
     GameOverScreenLoad::Describe(registry);
     CopyLink::Describe(registry);
+    PressedLook::Describe(registry);
 }
 
 } // namespace game

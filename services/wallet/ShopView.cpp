@@ -8,6 +8,7 @@
 #include "engine/scene/Registry.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "services/wallet/ShopCatalogue.hpp"
+#include "services/wallet/ShopItemEffects.hpp"
 #include "services/wallet/ShopViewButton.hpp"
 #include "services/wallet/Wallet.hpp"
 
@@ -43,8 +44,10 @@ ShopView::ButtonState ShopView::StateOf(const Wallet& wallet, const ShopItem& it
     return ButtonState::LowerLevelMissing;  // not reached for catalogue items
 }
 
-std::string ShopView::LabelOf(const Wallet& wallet, const ShopItem& item) {
-    const std::string level = "Level " + std::to_string(item.level) + "\n";
+std::string ShopView::LabelOf(const Wallet& wallet, const ShopItem& item, const ShopItemEffects* effects) {
+    std::string level = "Level " + std::to_string(item.level) + "\n";
+    if (effects)
+        if (const std::string effect = effects->EffectOf(item); !effect.empty()) level += effect + "\n";
     const std::string price = std::to_string(item.price) + " " + std::string(ShopCatalogue::Currency);
     switch (StateOf(wallet, item)) {
     case ButtonState::Owned: return level + "Owned";
@@ -67,23 +70,24 @@ void ShopView::OnStart() {
         const int column = static_cast<int>(item.powerUp);
         const float x = origin.x + (static_cast<float>(column) - 1.5f) * columnSpacing;
         const float y = origin.y - static_cast<float>(item.level - 1) * rowSpacing;
-        if (item.level == 1) {
-            // The power-up's name heads its column; a plain text, owned by the scene like the buttons.
-            engine::SceneObject& heading = world().Create(std::string(ShopCatalogue::DisplayName(item.powerUp)));
-            heading.SetPosition({x, y + headingOffset, origin.z});
-            engine::TextMesh& text = heading.AddText();
-            text.text = std::string(ShopCatalogue::DisplayName(item.powerUp));
-            text.fontSize = 13;
-            text.characterSize = 0.016f;
-            text.bold = true;
-            world().FinishCreation(heading);
-        }
         engine::SceneObject* button = engine().Scenes().Instantiate(buttonTemplate, {x, y, origin.z}, 0);
         if (!button) continue;  // the template is missing: logged by the scene manager
         button->SetName("Buy " + std::string(item.key));
         if (auto* b = button->GetBehaviour<ShopViewButton>()) {
             b->item = std::string(item.key);
             b->view.Set(this);
+        }
+        if (item.level == 1) {
+            // The power-up's name heads its column; a plain text, owned by the scene like the buttons.
+            engine::SceneObject& heading = world().Create(std::string(ShopCatalogue::DisplayName(item.powerUp)));
+            heading.SetPosition({x, y + headingOffset, origin.z});
+            engine::TextMesh& text = heading.AddText();
+            text.text = std::string(ShopCatalogue::DisplayName(item.powerUp));
+            text.font = button->Text() ? button->Text()->font : text.font;   // the buttons' font
+            text.fontSize = 13;
+            text.characterSize = 0.016f;
+            text.bold = true;
+            world().FinishCreation(heading);
         }
         buttons.emplace_back(button);
         captions.emplace_back(MakeCaption(*button));
@@ -115,6 +119,8 @@ void ShopView::Refresh() {
     if (!wallet) return;
     if (engine::TextMesh* t = balanceText.Get())
         t->text = std::to_string(wallet->GetBalance(ShopCatalogue::Currency));
+    if (!followedItem.empty())
+        if (engine::TextMesh* t = messageText.Get()) t->text = wallet->CheckPurchase(followedItem).message;
     const auto items = ShopCatalogue::Items();
     for (std::size_t i = 0; i < buttons.size() && i < items.size(); ++i) {
         engine::SceneObject* button = buttons[i].Get();
@@ -124,7 +130,7 @@ void ShopView::Refresh() {
             sprite->sprite = state == ButtonState::Owned     ? ownedSprite
                              : state == ButtonState::Buyable ? buyableSprite
                                                              : lockedSprite;
-        const std::string label = LabelOf(*wallet, items[i]);
+        const std::string label = LabelOf(*wallet, items[i], engine().Service<ShopItemEffects>());
         const engine::Color colour = state == ButtonState::CannotPay           ? kShortText
                                      : state == ButtonState::LowerLevelMissing ? kLockedText
                                                                                : kPlainText;
@@ -151,6 +157,8 @@ PurchaseResult ShopView::Buy(const std::string& itemKey) {
     const PurchaseResult result = wallet->Purchase(itemKey);
     log().Write("Shop: " + result.message);
     if (engine::TextMesh* t = messageText.Get()) t->text = result.message;
+    // A refusal for want of coins is kept up to date as the balance changes, until the next tap.
+    followedItem = result.status == PurchaseStatus::NotEnoughCoins ? itemKey : std::string();
     Refresh();
     return result;
 }

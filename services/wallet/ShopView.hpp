@@ -30,6 +30,7 @@ class SceneObject;
 
 namespace services {
 
+class ShopItemEffects;
 class Wallet;
 
 class ShopView : public engine::Behaviour {
@@ -56,8 +57,9 @@ public:
 
     /// How the button of `item` looks for this wallet now.
     static ButtonState StateOf(const Wallet& wallet, const ShopItem& item);
-    /// The two lines a button shows, e.g. "Level 2\n40 coins".
-    static std::string LabelOf(const Wallet& wallet, const ShopItem& item);
+    /// The lines a button shows, e.g. "Level 2\nx4 for 5 s\n40 coins"; the effect line comes from
+    /// `effects` (none without it).
+    static std::string LabelOf(const Wallet& wallet, const ShopItem& item, const ShopItemEffects* effects = nullptr);
 
     static void Describe(engine::Registry& registry);
 
@@ -69,6 +71,7 @@ private:
 
     std::vector<engine::ObjectRef> buttons;   ///< in catalogue order
     std::vector<engine::ObjectRef> captions;  ///< each button's visible label, in the same order
+    std::string followedItem;  ///< the item whose "not enough coins" message follows the balance, or empty
 };
 
 } // namespace services

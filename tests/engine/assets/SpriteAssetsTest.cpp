@@ -61,6 +61,7 @@ std::vector<SpriteName> ListedSprites() {
         {"button_store", 1, 1},
         {"button_play_again", 2, 1},
         {"button_main_menu", 2, 1},
+        {"button_main_menu_pressed", 2, 1},
         {"button_challenge", 3, 1},
         {"button_rate", 2, 1},
         {"button_back", 2, 1},

@@ -13,9 +13,11 @@
 #include "game/play/GameSession.hpp"
 #include "game/play/Multiplyer.hpp"
 #include "game/play/PowerupHandler.hpp"
+#include "game/play/PowerupEffects.hpp"
 #include "game/play/PowerupLevel.hpp"
 #include "game/play/Star.hpp"
 #include "game/state/GameControl.hpp"
+#include "services/wallet/ShopCatalogue.hpp"
 #include "tests/game/play/PlayFieldFixture.hpp"
 
 namespace {
@@ -44,6 +46,18 @@ TEST(StarShare, TheRoundedUpShareOfTheBalls) {
     for (const Row& r : rows)
         for (int level = 0; level < 6; ++level)
             EXPECT_EQ(game::Star::BallsRemoved(r.n, divisors[level]), r.removed[level]) << r.n << " at level " << level;
+}
+
+TEST(PowerupEffects, EachStoreLevelSaysWhatItsPowerupDoes) {
+    const struct {
+        const char* item;
+        const char* effect;
+    } cases[] = {{"split_01", "pause 2.5 s"}, {"split_03", "pause 3.5 s"}, {"split_05", "pause 5 s"},
+                 {"trash_01", "up to 2 balls"}, {"trash_05", "up to 6 balls"},
+                 {"multiply_01", "x3 for 5 s"}, {"multiply_04", "x6 for 5 s"},
+                 {"star_01", "bursts 31%"}, {"star_04", "bursts 44%"}, {"star_05", "bursts 50%"}};
+    const game::PowerupEffects effects;
+    for (const auto& c : cases) EXPECT_EQ(effects.EffectOf(*services::ShopCatalogue::Find(c.item)), c.effect) << c.item;
 }
 
 std::string Balls(int n) {
