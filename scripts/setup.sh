@@ -14,7 +14,7 @@ if [ "${1:-}" = "--tests" ]; then
   packages+=(
     git clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xdotool xauth
+    xvfb xdotool xauth evilwm
     file dpkg-dev desktop-file-utils appstream lintian
   )
 fi

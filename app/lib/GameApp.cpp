@@ -40,7 +40,7 @@ GameApp::GameApp(engine::Platform& platform, engine::AudioMixer& mixer, engine::
     // The effects are made here; the music is handed over as a clip to come, which the window's mixer
     // makes on a worker thread while the game starts (the headless recorder needs no music at all).
     engine::ClipCache::Install(mixer, DefaultAssetsDir() + "/sounds",
-                               [&log](const std::string& m) { log.Write("Sound could not be made: " + m); });
+                               [&log](const std::string& m) { log.Warn("Sound could not be made: " + m); });
     engine->Provide(wallet.get());
     engine->Provide(&settings);
     engine->Provide<services::ShopItemEffects>(&powerupEffects);

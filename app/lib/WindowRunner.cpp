@@ -41,10 +41,14 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
     engine::Log log;
     log.SetKeepEntries(false);
     if (logFile.is_open()) log.SetSink([&logFile](const std::string& e) { logFile << e << '\n' << std::flush; });
+    log.SetWarningSink([&err](const std::string& e) { err << "juggle: " << e << '\n' << std::flush; });
 
     engine::SdlPlatformOptions platformOptions;
     platformOptions.dataDir = options.dataDir.value_or("");
     platformOptions.hidden = true;  // shown once the renderer is made
+    if (options.windowSize) platformOptions.size = engine::WindowSize{options.windowSize->first, options.windowSize->second};
+    platformOptions.fullscreen = options.fullscreen;
+    platformOptions.rememberWindow = true;
     engine::SdlPlatform platform(platformOptions);  // throws NoDisplayError: nothing has run yet
     platform.SetIcon(DefaultAssetsDir() + "/sprites/ball_1.svg");
     engine::SdlMixer mixer;  // silent when there is no sound device; the game plays on
@@ -123,6 +127,7 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
                 code = code ? code : 1;
             }
         }
+        if (const std::string why = platform.RememberWindow(); !why.empty()) log.Warn("Window size not kept: " + why);
         renderer.reset();
         app.Shutdown();
     } catch (const engine::SceneError& e) {

@@ -23,7 +23,7 @@ struct HookGuard {
     }
     static void Report(Engine& engine, const Behaviour& b, const char* hook, const char* what) {
         std::string type = b.Type() ? b.Type()->Name() : std::string("Behaviour");
-        engine.log.Write("Error in " + type + "." + hook + ": " + what);
+        engine.log.Warn("Error in " + type + "." + hook + ": " + what);
     }
 };
 

@@ -14,6 +14,11 @@ void Log::Write(const char* entry) {
     Write(std::string(entry));
 }
 
+void Log::Warn(std::string entry) {
+    if (warningSink) warningSink(entry);
+    Write(std::move(entry));
+}
+
 bool Log::Contains(std::string_view text) const {
     return std::find(entries.begin(), entries.end(), text) != entries.end();
 }

@@ -18,6 +18,10 @@ public:
     /// The same for a fixed text: no copy is made when nothing keeps or sees it.
     void Write(const char* entry);
 
+    /// An entry about something that went wrong (a failed hook, an unreadable file): written as any
+    /// entry, and also to the warning sink when one is set.
+    void Warn(std::string entry);
+
     /// Every entry since the last Clear(), oldest first.
     const std::vector<std::string>& Entries() const { return entries; }
 
@@ -30,6 +34,9 @@ public:
     /// The sink also receives every later entry (a file, stderr). Pass {} to drop it.
     void SetSink(Sink sink) { this->sink = std::move(sink); }
 
+    /// Receives every later warning as well (the window sends them to standard error).
+    void SetWarningSink(Sink sink) { warningSink = std::move(sink); }
+
     /// Keeping entries in memory is the default; long runs (soak, demo) turn it off.
     void SetKeepEntries(bool keep) { keepEntries = keep; }
 
@@ -38,6 +45,7 @@ public:
 private:
     std::vector<std::string> entries;
     Sink sink;
+    Sink warningSink;
     bool keepEntries = true;
 };
 

@@ -9,7 +9,7 @@ void OnceLog::Once(const std::string& key, const std::string& message) {
 }
 
 void OnceLog::Always(const std::string& message) {
-    if (log) log->Write(message);
+    if (log) log->Warn(message);
     else std::fprintf(stderr, "%s\n", message.c_str());
 }
 

@@ -97,7 +97,7 @@ int SceneManager::BuildIndexOf(std::string_view name) const {
 
 void SceneManager::LoadScene(std::string_view name) {
     if (BuildIndexOf(name) < 0) {
-        engine.log.Write("Scene '" + std::string(name) + "' is not in the build list");
+        engine.log.Warn("Scene '" + std::string(name) + "' is not in the build list");
         return;
     }
     pending = std::string(name);
@@ -105,7 +105,7 @@ void SceneManager::LoadScene(std::string_view name) {
 
 void SceneManager::LoadScene(int buildIndex) {
     if (buildIndex < 0 || static_cast<std::size_t>(buildIndex) >= order.size()) {
-        engine.log.Write("No scene has build index " + std::to_string(buildIndex));
+        engine.log.Warn("No scene has build index " + std::to_string(buildIndex));
         return;
     }
     pending = order[static_cast<std::size_t>(buildIndex)];
@@ -134,14 +134,14 @@ void SceneManager::Load(const std::string& name) {
         SceneBuilder(engine).Build(scene.value("objects", Json::array()), where, true);
     } catch (const SceneError& e) {
         // Scenes are checked at start-up; reaching this means a file changed underneath us.
-        engine.log.Write(std::string("Scene could not be loaded: ") + e.what());
+        engine.log.Warn(std::string("Scene could not be loaded: ") + e.what());
     }
 }
 
 SceneObject* SceneManager::Instantiate(const PrefabRef& prefab, Vec3 position, float rotation) {
     const Json& scene = scenes.at(activeName);
     if (prefab.IsNone() || !scene.contains("templates") || !scene.at("templates").contains(prefab.name)) {
-        engine.log.Write("No template named '" + prefab.name + "' in scene '" + activeName + "'");
+        engine.log.Warn("No template named '" + prefab.name + "' in scene '" + activeName + "'");
         return nullptr;
     }
     Json def = scene.at("templates").at(prefab.name);
@@ -151,7 +151,7 @@ SceneObject* SceneManager::Instantiate(const PrefabRef& prefab, Vec3 position, f
     try {
         return &SceneBuilder(engine).BuildOne(def, where + ": template '" + prefab.name + "'");
     } catch (const SceneError& e) {
-        engine.log.Write(std::string("Template could not be copied: ") + e.what());
+        engine.log.Warn(std::string("Template could not be copied: ") + e.what());
         return nullptr;
     }
 }

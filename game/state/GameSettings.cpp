@@ -58,16 +58,16 @@ GameSettings GameSettings::Load(const std::string& path, engine::Log& log) {
         for (auto it = j.begin(); it != j.end(); ++it)
             if (it.key() != "shareLink" && it.key() != "applicationId" && it.key() != "developerTools" &&
                 it.key() != "ads")
-                log.Write("Settings " + path + ": unknown key '" + it.key() + "' ignored");
+                log.Warn("Settings " + path + ": unknown key '" + it.key() + "' ignored");
         if (read.shareLink.size() > maxShareLinkBytes) {
-            log.Write("Settings " + path + ": 'shareLink' is " + std::to_string(read.shareLink.size()) +
+            log.Warn("Settings " + path + ": 'shareLink' is " + std::to_string(read.shareLink.size()) +
                       " bytes, more than a QR code holds (" + std::to_string(maxShareLinkBytes) +
                       "); using the default link");
             read.shareLink = GameSettings{}.shareLink;
         }
         s = read;
     } catch (const std::exception& e) {
-        log.Write("Settings " + path + " could not be read (" + e.what() + "); using the defaults");
+        log.Warn("Settings " + path + " could not be read (" + e.what() + "); using the defaults");
     }
     return s;
 }

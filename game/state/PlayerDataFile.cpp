@@ -33,7 +33,7 @@ std::string SaveFailure(const std::string& path, const std::string& reason) {
 /// A log that cannot take the line (out of memory) must not turn a reported failure into a throw.
 void WriteLine(engine::Log& log, const std::string& line) {
     try {
-        log.Write(line);
+        log.Warn(line);
     } catch (const std::exception&) {
     }
 }
@@ -207,7 +207,7 @@ std::optional<PlayerData> PlayerDataFile::Read(const std::string& path, engine::
         case Loaded::Status::missing: return std::nullopt;
         case Loaded::Status::failed: break;
         }
-        log.Write(ReadFailure(path, loaded.reason));
+        log.Warn(ReadFailure(path, loaded.reason));
     } catch (const std::exception&) {
         // Only the log line itself can get here (out of memory); the load has failed either way.
     }
@@ -219,7 +219,7 @@ std::optional<PlayerData> PlayerDataFile::Parse(std::span<const std::uint8_t> by
     try {
         PlayerDataCodec::Decoded decoded = PlayerDataCodec::Decode(bytes);
         if (!decoded.data) {
-            log.Write(ReadFailure(path, decoded.error));
+            log.Warn(ReadFailure(path, decoded.error));
         }
         return decoded.data;
     } catch (const std::exception&) {

@@ -116,7 +116,7 @@ void AdNetwork::Pump(double now) {
             try {
                 if (cb) cb(InitializationStatus{});
             } catch (const std::exception& e) {
-                if (engine) engine->log.Write(std::string("Error in the ads initialisation callback: ") + e.what());
+                if (engine) engine->log.Warn(std::string("Error in the ads initialisation callback: ") + e.what());
             }
     }
     for (auto& [id, state] : ads) {
@@ -167,7 +167,7 @@ void AdNetwork::Raise(const Pending& p) {
         case Kind::Closed: ad.OnAdClosed.Raise(ad, {}); break;
         }
     } catch (const std::exception& e) {
-        if (engine) engine->log.Write(std::string("Error in a rewarded-ad event handler: ") + e.what());
+        if (engine) engine->log.Warn(std::string("Error in a rewarded-ad event handler: ") + e.what());
     }
 }
 

@@ -262,7 +262,7 @@ Wallet::Wallet(engine::Log& log, const std::filesystem::path& dataFolder, std::c
         CloseDatabase();
         persistent = false;
         openFailed = true;
-        log.Write("Wallet: cannot open " + path.string() + ": " + reason +
+        log.Warn("Wallet: cannot open " + path.string() + ": " + reason +
                   ". Coins and items are kept in memory for this run only; the file is left as it is.");
     }
 }
@@ -275,7 +275,7 @@ Wallet::~Wallet() {
                 std::lock_guard lock(shared->mutex);
                 left = shared->pending.size();
             }
-            log.Write("Wallet: cannot save to " + path.string() + ": " + lastFailure + ". " + std::to_string(left) +
+            log.Warn("Wallet: cannot save to " + path.string() + ": " + lastFailure + ". " + std::to_string(left) +
                       (left == 1 ? " change" : " changes") + " made in this run could not be kept.");
         }
     }
@@ -479,7 +479,7 @@ void Wallet::TakeResults() const {
     }
     if (!failure.empty() && !reportedFailure) {
         reportedFailure = true;
-        log.Write("Wallet: cannot save to " + path.string() + ": " + failure +
+        log.Warn("Wallet: cannot save to " + path.string() + ": " + failure +
                   ". Coins and items are kept and saved as soon as the file can be written; until then they are "
                   "not safe.");
     } else if (failure.empty() && reportedFailure) {
@@ -523,7 +523,7 @@ std::int32_t Wallet::GetBalance(std::string_view currency) const {
 
 std::int32_t Wallet::IncreaseBalance(std::string_view currency, std::int32_t amount) {
     if (std::string problem = KeyProblem(currency); !problem.empty()) {
-        log.Write("Wallet: refused to change the balance of a currency: " + problem + ".");
+        log.Warn("Wallet: refused to change the balance of a currency: " + problem + ".");
         return 0;
     }
     TakeResults();
@@ -545,7 +545,7 @@ std::int32_t Wallet::GetOwnedCount(std::string_view item) const {
 
 void Wallet::SetOwnedCount(std::string_view item, std::int32_t count) {
     if (std::string problem = KeyProblem(item); !problem.empty()) {
-        log.Write("Wallet: refused to change the owned count of an item: " + problem + ".");
+        log.Warn("Wallet: refused to change the owned count of an item: " + problem + ".");
         return;
     }
     TakeResults();

@@ -36,6 +36,9 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options(std::move(options
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
     if ((!chosen || !*chosen) && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         throw NoDisplayError("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    // The window's class is the desktop entry's name, so docks show the game's icon and name for it.
+    setenv("SDL_VIDEO_X11_WMCLASS", this->options.applicationId.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", this->options.applicationId.c_str(), 0);
 #endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw NoDisplayError(std::string("cannot start the video system: ") + SDL_GetError());
@@ -44,17 +47,6 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options(std::move(options
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw NoDisplayError("the video driver '" + driver + "' shows nothing");
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    flags |= this->options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    window = SDL_CreateWindow(this->options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              std::max(1, this->options.width), std::max(1, this->options.height), flags);
-    if (!window) {
-        const std::string why = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        throw NoDisplayError("cannot open a window: " + why);
-    }
-    SDL_SetWindowMinimumSize(window, 90, 160);
-
     if (!this->options.dataDir.empty()) {
         dataPath = this->options.dataDir;
     } else if (char* pref = SDL_GetPrefPath("", "juggle")) {
@@ -64,6 +56,29 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options(std::move(options
         dataPath = ".";
     }
     while (dataPath.size() > 1 && dataPath.back() == '/') dataPath.pop_back();
+
+    // The first size: asked for, else remembered while it fits the display, else fitted to it.
+    WindowSize usable;
+    std::optional<WindowState> remembered;
+#ifndef __EMSCRIPTEN__
+    if (SDL_Rect bounds; SDL_GetDisplayUsableBounds(0, &bounds) == 0) usable = {bounds.w, bounds.h};
+    if (this->options.rememberWindow) remembered = WindowPlacement::Load(WindowFile());
+#endif
+    windowedSize = WindowPlacement::First(usable, this->options.size,
+                                          remembered ? std::optional(remembered->windowed) : std::nullopt);
+    const bool fullscreen = this->options.fullscreen || (!this->options.size && remembered && remembered->fullscreen);
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= this->options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow(this->options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              windowedSize.width, windowedSize.height, flags);
+    if (!window) {
+        const std::string why = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw NoDisplayError("cannot open a window: " + why);
+    }
+    SDL_SetWindowMinimumSize(window, WindowPlacement::minimum.width, WindowPlacement::minimum.height);
 
     startCounter = SDL_GetPerformanceCounter();
     counterFrequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -202,6 +217,11 @@ void SdlPlatform::Translate(const SDL_Event& e, std::vector<InputEvent>& input, 
     }
     case SDL_KEYDOWN:
         if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_F11 ||
+            ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))) {
+            SetFullscreen(!Fullscreen());
+            break;
+        }
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
             InputEvent out;
             out.kind = InputEvent::Kind::KeyDown;
@@ -243,6 +263,35 @@ void SdlPlatform::Translate(const SDL_Event& e, std::vector<InputEvent>& input, 
 }
 
 void SdlPlatform::Show() { SDL_ShowWindow(window); }
+
+bool SdlPlatform::Fullscreen() const {
+    return (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+void SdlPlatform::SetFullscreen(bool on) {
+    if (on == Fullscreen()) return;
+    if (on) SDL_GetWindowSize(window, &windowedSize.width, &windowedSize.height);
+    SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+WindowState SdlPlatform::CurrentWindowState() const {
+    WindowState state;
+    state.fullscreen = Fullscreen();
+    state.windowed = windowedSize;
+    if (!state.fullscreen) SDL_GetWindowSize(window, &state.windowed.width, &state.windowed.height);
+    return state;
+}
+
+std::string SdlPlatform::WindowFile() const { return dataPath + "/window.json"; }
+
+std::string SdlPlatform::RememberWindow() const {
+#ifdef __EMSCRIPTEN__
+    return {};
+#else
+    if (!options.rememberWindow) return {};
+    return WindowPlacement::Save(WindowFile(), CurrentWindowState());
+#endif
+}
 
 bool SdlPlatform::SetIcon(const std::string& path) {
     SDL_Surface* icon = IMG_Load(path.c_str());

@@ -1,14 +1,17 @@
 #pragma once
-// The platform on SDL2: one resizable portrait window, the real clock, fingers and the mouse turned into
-// touches, the system clipboard and link handler, SDL's per-user data folder. Everything else the game
+// The platform on SDL2: one resizable portrait window (F11 or Alt+Enter for the full screen), the real
+// clock, fingers and the mouse turned into touches, the system clipboard and link handler, SDL's
+// per-user data folder. Everything else the game
 // needs is shared with the headless backend.
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/platform/Platform.hpp"
+#include "engine/platform/sdl/WindowPlacement.hpp"
 
 struct SDL_Window;
 union SDL_Event;
@@ -23,7 +26,13 @@ public:
 
 struct SdlPlatformOptions {
     std::string title = "Juggle";
-    int width = 540, height = 960;     ///< window size in screen coordinates (9:16)
+    /// The first window size in screen coordinates; unset: a remembered size that still fits, else
+    /// the largest 9:16 window that fits the display (see WindowPlacement).
+    std::optional<WindowSize> size;
+    bool fullscreen = false;           ///< start on the full screen (else as remembered)
+    /// Keep the window's size and full-screen state in window.json of the data folder, read when the
+    /// window opens and written by RememberWindow.
+    bool rememberWindow = false;
     std::string applicationId = "com.juggle.game";
     std::string dataDir;               ///< empty: SDL's per-user folder, ~/.local/share/juggle on Linux
     bool hidden = false;               ///< make the window without showing it (see Show)
@@ -68,6 +77,15 @@ public:
     /// The window's icon from a picture file (an SVG is drawn at its own size); false when unreadable.
     bool SetIcon(const std::string& path);
 
+    /// Between a window and the whole screen (what F11 and Alt+Enter do).
+    void SetFullscreen(bool on);
+    bool Fullscreen() const;
+    /// The size out of full screen and whether the window is on the full screen now.
+    WindowState CurrentWindowState() const;
+    /// Writes CurrentWindowState() to window.json in the data folder, when remembering; returns why
+    /// that failed, empty on success.
+    std::string RememberWindow() const;
+
     /// The window, owned here; the renderer draws into it.
     SDL_Window* Window() const { return window; }
 
@@ -97,6 +115,7 @@ private:
     void ClampToView(float x, float y, InputEvent& out) const;
     void OutputPixels(int& w, int& h) const;
     void UpdatePause(std::vector<AppEvent>& app);
+    std::string WindowFile() const;
 
     SdlPlatformOptions options;
     SDL_Window* window = nullptr;
@@ -104,6 +123,7 @@ private:
     std::uint64_t startCounter = 0;
     double counterFrequency = 1;
     int outputWidth = 0, outputHeight = 0;   // 0: ask the window
+    WindowSize windowedSize;                 // the size before the window went to the full screen
     std::vector<FingerSlot> fingers;
     std::vector<InputEvent> queuedInput;
     std::vector<std::string> openedLinks;

@@ -152,6 +152,13 @@ void Click(const std::string& window, int x, int y) {
                     .c_str());
 }
 
+/// The game's window, once it is on screen.
+std::string FindWindow() {
+    std::string id = Capture("xdotool search --sync --onlyvisible --name '^Juggle$' 2>/dev/null | head -n 1");
+    while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
+    return id;
+}
+
 // Runs inside Xvfb (started by the test below): the player's side.
 TEST(WindowEndToEndPlayer, ClicksPlayAndTheBall) {
     const char* dirText = std::getenv("JUGGLE_E2E_DIR");
@@ -170,15 +177,11 @@ TEST(WindowEndToEndPlayer, ClicksPlayAndTheBall) {
         // already unloaded, so no suppression can name them): a sanitizer build checks the game's own
         // leaks in the other tests, not here.
         setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
-        execl(JUGGLE_BINARY, JUGGLE_BINARY, "--seed", "1", "--seconds", seconds.c_str(), "--log", logPath.c_str(),
+        execl(JUGGLE_BINARY, JUGGLE_BINARY, "--window", "540x960", "--seed", "1", "--seconds", seconds.c_str(), "--log", logPath.c_str(),
               "--screenshot", shot.c_str(), "--dump", dump.c_str(), "--data-dir", data.c_str(), (char*)nullptr);
         _exit(127);
     }
-    const std::string window = [] {
-        std::string id = Capture("xdotool search --sync --onlyvisible --name '^Juggle$' 2>/dev/null | head -n 1");
-        while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
-        return id;
-    }();
+    const std::string window = FindWindow();
     ASSERT_FALSE(window.empty()) << "the window did not appear";
     ASSERT_TRUE(WaitForLog(log, "Showing scene \"Start Menu\"", 10));
     std::this_thread::sleep_for(std::chrono::milliseconds(1800));  // the menu slides in
@@ -258,6 +261,157 @@ TEST(WindowEndToEnd, ClickingPlayAndABallInARealWindowLoadsLevel1AndScores) {
     };
     EXPECT_EQ(be32(16), unsigned(kWindowWidth));
     EXPECT_EQ(be32(20), unsigned(kWindowHeight));
+    if (!HasFailure()) fs::remove_all(dir);
+}
+
+// The window on screens of three shapes, with a window manager as a desktop has: the first window
+// fits the screen at 9:16, F11 and Alt+Enter switch the full screen, and the size and the full
+// screen are kept across a restart.
+
+struct Geometry {
+    int x = -1, y = -1, width = 0, height = 0;
+};
+
+Geometry GeometryOf(const std::string& window) {
+    Geometry g;
+    std::istringstream lines(Capture("xdotool getwindowgeometry --shell " + window + " 2>/dev/null"));
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string key = line.substr(0, eq);
+        const int value = std::atoi(line.c_str() + eq + 1);
+        if (key == "X") g.x = value;
+        if (key == "Y") g.y = value;
+        if (key == "WIDTH") g.width = value;
+        if (key == "HEIGHT") g.height = value;
+    }
+    return g;
+}
+
+/// Waits up to `seconds` for the window to be `width` x `height`; the geometry it has at the end.
+Geometry WaitForSize(const std::string& window, int width, int height, double seconds) {
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    Geometry g = GeometryOf(window);
+    while (Clock::now() < end && (g.width != width || g.height != height)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        g = GeometryOf(window);
+    }
+    return g;
+}
+
+void Key(const std::string& window, const std::string& keys) {
+    std::system(("xdotool key --window " + window + " " + keys + " >/dev/null 2>&1").c_str());
+}
+
+/// Starts the game in the background for `seconds`; its log goes to `log`.
+pid_t StartGame(const fs::path& data, const fs::path& log, double seconds) {
+    const pid_t game = fork();
+    if (game == 0) {
+        setenv("LSAN_OPTIONS", "detect_leaks=0", 1);  // as in the test above
+        const std::string s = std::to_string(seconds), l = log.string(), d = data.string();
+        execl(JUGGLE_BINARY, JUGGLE_BINARY, "--seconds", s.c_str(), "--log", l.c_str(), "--data-dir", d.c_str(),
+              (char*)nullptr);
+        _exit(127);
+    }
+    return game;
+}
+
+bool EndedCleanly(pid_t game) {
+    int status = 0;
+    waitpid(game, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Runs inside Xvfb with a window manager (started by the test below).
+TEST(WindowSizePlayer, FitsTheScreenGoesFullAndIsKept) {
+    const char* dirText = std::getenv("JUGGLE_E2E_DIR");
+    const char* screenText = std::getenv("JUGGLE_E2E_SCREEN");
+    if (!dirText || !screenText) GTEST_SKIP() << "run by WindowSize under Xvfb";
+    const fs::path dir = dirText;
+    int screenW = 0, screenH = 0;
+    ASSERT_EQ(std::sscanf(screenText, "%dx%d", &screenW, &screenH), 2);
+    const fs::path data = dir / "data";
+
+    // First run: nothing remembered.
+    pid_t game = StartGame(data, dir / "first.log", 5);
+    std::string window = FindWindow();
+    ASSERT_FALSE(window.empty()) << "the window did not appear";
+    ASSERT_TRUE(WaitForLog(dir / "first.log", "Showing scene \"Start Menu\"", 10));
+    const Geometry first = GeometryOf(window);
+    EXPECT_GE(first.x, 0);
+    EXPECT_GE(first.y, 0);
+    EXPECT_LE(first.x + first.width, screenW) << "the window runs off the right of the screen";
+    EXPECT_LE(first.y + first.height, screenH) << "the window runs off the bottom of the screen";
+    EXPECT_NEAR(first.width * 16.0 / first.height, 9.0, 0.05) << first.width << "x" << first.height;
+    EXPECT_GE(std::max(first.width * 1.0 / screenW, first.height * 1.0 / screenH), 0.85)
+        << "the window uses little of the screen: " << first.width << "x" << first.height;
+
+    // A size of the player's own, then the full screen.
+    const int ownW = first.width * 3 / 4, ownH = first.height * 3 / 4;
+    std::system(("xdotool windowsize " + window + " " + std::to_string(ownW) + " " + std::to_string(ownH)).c_str());
+    Geometry g = WaitForSize(window, ownW, ownH, 3);
+    ASSERT_EQ(g.width, ownW);
+    Key(window, "F11");
+    g = WaitForSize(window, screenW, screenH, 3);
+    EXPECT_EQ(g.width, screenW) << "F11 did not fill the screen";
+    EXPECT_EQ(g.height, screenH);
+    EXPECT_TRUE(EndedCleanly(game));
+
+    // Second run: on the full screen again; Alt+Enter brings back the player's size.
+    game = StartGame(data, dir / "second.log", 3.5);
+    window = FindWindow();
+    ASSERT_FALSE(window.empty()) << "the window did not appear again";
+    g = WaitForSize(window, screenW, screenH, 3);
+    EXPECT_EQ(g.width, screenW) << "the full screen was not kept";
+    ASSERT_TRUE(WaitForLog(dir / "second.log", "Showing scene \"Start Menu\"", 10));
+    Key(window, "alt+Return");
+    g = WaitForSize(window, ownW, ownH, 3);
+    EXPECT_EQ(g.width, ownW) << "the window size was not kept";
+    EXPECT_EQ(g.height, ownH);
+    EXPECT_TRUE(EndedCleanly(game));
+}
+
+TEST(WindowSize, OnThreeScreensTheWindowFitsGoesFullAndIsKept) {
+    if (!Have("xvfb-run") || !Have("xdotool") || !Have("evilwm"))
+        GTEST_SKIP() << "needs xvfb-run, xdotool and evilwm (scripts/setup.sh --tests)";
+    char self[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(n, 0);
+    for (const char* screen : {"1280x720", "1366x768", "1080x1920"}) {
+        const fs::path dir = fs::temp_directory_path() / ("juggle-window-size-" + std::to_string(getpid()) + "-" + screen);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        int code = -1;
+        const std::string inside = "evilwm -fn fixed >/dev/null 2>&1 & sleep 0.3; " + Quote(self) +
+                                   " --gtest_filter=WindowSizePlayer.*";
+        const std::string out = Capture("JUGGLE_E2E_DIR=" + Quote(dir.string()) + " JUGGLE_E2E_SCREEN=" + screen +
+                                            " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s " +
+                                            Quote(std::string("-screen 0 ") + screen + "x24") + " sh -c " +
+                                            Quote(inside) + " 2>&1",
+                                        &code);
+        EXPECT_EQ(code, 0) << screen << "\n" << out;
+        EXPECT_TRUE(fs::exists(dir / "data" / "window.json")) << screen;
+        if (!HasFailure()) fs::remove_all(dir);
+    }
+}
+
+TEST(WindowWarnings, GoToStandardErrorAsWellAsTheLog) {
+    if (!Have("xvfb-run")) GTEST_SKIP() << "needs xvfb-run (scripts/setup.sh --tests)";
+    const fs::path dir = fs::temp_directory_path() / ("juggle-window-warnings-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "settings.json") << "{ not json";
+    int code = -1;
+    const std::string err = Capture("LSAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a " +
+                                        std::string(JUGGLE_BINARY) + " --seconds 0.5 --data-dir " + Quote((dir / "data").string()) +
+                                        " --settings " + Quote((dir / "settings.json").string()) + " --log " +
+                                        Quote((dir / "log").string()) + " 2>&1 >/dev/null",
+                                    &code);
+    EXPECT_EQ(code, 0) << err;
+    const std::string warning = "Settings " + (dir / "settings.json").string() + " could not be read";
+    EXPECT_NE(err.find("juggle: " + warning), std::string::npos) << err;
+    EXPECT_NE(ReadFile(dir / "log").find(warning), std::string::npos);
+    EXPECT_EQ(err.find("Showing scene"), std::string::npos) << "only warnings go to standard error:\n" << err;
     if (!HasFailure()) fs::remove_all(dir);
 }
 

@@ -24,6 +24,7 @@ protected:
         o.hidden = true;
         o.allowInvisibleDriver = true;
         o.dataDir = "/tmp/juggle-platform-test/";
+        o.size = engine::WindowSize{540, 960};  // the window the positions below are worked out for
         platform = std::make_unique<engine::SdlPlatform>(o);
         platform->SetOutputSize(1080, 1920);
     }
