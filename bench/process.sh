@@ -81,3 +81,22 @@ if [ -n "${DISPLAY:-}" ] && [ -x "$probe" ]; then
 else
     echo "start-up: skipped (no display and no Xvfb, or no $probe)"
 fi
+
+# --- the window's frame rate with vsync turned off: the loop waits to the display's refresh rate ------
+# (the cap: JUGGLE_BENCH_REFRESH, else 60 Hz, which Xvfb has and the game assumes when a display does not say)
+if [ -n "${DISPLAY:-}" ]; then
+    cap=${JUGGLE_BENCH_REFRESH:-60}
+    i=0
+    while [ "$i" -lt "$reps" ]; do
+        /usr/bin/time -f "%U %S" -o "$work/t" env SDL_RENDER_VSYNC=0 "$juggle" --seconds 4 --data-dir "$work/data" \
+            --dump "$work/pace.json" >/dev/null 2>&1
+        sed -n 's/^  "frame": \([0-9]*\).*/\1/p' "$work/pace.json" | awk '{ print $1 / 4 }' >>"$work/fps"
+        awk '{ print ($1 + $2) / 4 }' "$work/t" >>"$work/cpu"
+        i=$((i + 1))
+    done
+    fps=$(median <"$work/fps")
+    row "window frames/s, SDL_RENDER_VSYNC=0 / the cap" "${fps} fps" "${cap} fps" "$(awk -v a="$fps" -v b="$cap" 'BEGIN { print a / b }')" 1.05 le
+    echo "  (CPU per second of play meanwhile: $(median <"$work/cpu") s)"
+else
+    echo "window frame rate: skipped (no display and no Xvfb)"
+fi

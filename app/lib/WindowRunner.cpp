@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/lib/Autoplay.hpp"
+#include "app/lib/FramePacing.hpp"
 #include "app/lib/GameApp.hpp"
 #include "app/lib/SceneDrawer.hpp"
 #include "app/lib/Screenshot.hpp"
@@ -18,11 +19,6 @@
 #include "game/state/GameControl.hpp"
 
 namespace app {
-
-namespace {
-constexpr double kFrameCap = 1.0 / 120.0;        // without vsync, no faster than this
-constexpr double kBackgroundFrame = 1.0 / 15.0;  // while paused or minimised: little work, quick to wake
-}
 
 int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
     if (options.script) {
@@ -112,8 +108,9 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
             }
             renderer->Present();
             if (last) break;
-            if (platform.Paused()) platform.WaitUntil(frameStart + kBackgroundFrame);
-            else if (renderer->IsSoftware()) platform.WaitUntil(frameStart + kFrameCap);
+            const double interval = FramePacing::Interval(
+                {platform.Paused(), renderer->VsyncConfirmed(), renderer->IsSoftware(), platform.RefreshRate()});
+            if (interval > 0) platform.WaitUntil(frameStart + interval);
         }
 
         const int score = game::GameControl::control ? game::GameControl::control->score : 0;

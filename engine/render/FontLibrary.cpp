@@ -1,5 +1,7 @@
 #include "engine/render/FontLibrary.hpp"
 
+#include "engine/render/FontconfigLookup.hpp"
+
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -44,6 +46,7 @@ void FontLibrary::Scan() {
 }
 
 std::filesystem::path FontLibrary::FindFile(std::string_view family, bool bold) {
+    if (std::filesystem::path found = FontconfigLookup::Find(family, bold); !found.empty()) return found;
     if (!scanned) Scan();
     std::string stem;
     for (char c : family)

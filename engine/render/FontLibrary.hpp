@@ -1,5 +1,5 @@
 #pragma once
-// Internal to the renderer: font families by name, found among the installed font files, opened
+// Internal to the renderer: font families by name, found through fontconfig or among the font files, opened
 // once each and resized on demand. Only text rasterising (a text cache miss) comes here.
 
 #include "engine/render/OnceLog.hpp"
@@ -17,8 +17,9 @@ class FontLibrary {
 public:
     static constexpr const char* fallbackFamily = "DejaVu Sans";
 
-    /// Searches `fontsDir` (recursively, on first use) for files named after the family:
-    /// "DejaVu Sans" -> DejaVuSans.ttf / DejaVuSans-Regular.ttf, bold DejaVuSans-Bold.ttf.
+    /// Asks fontconfig for the family's file first (system, user and Flatpak fonts); where it has
+    /// none (or in the browser), searches `fontsDir` (recursively, on first use) for files named
+    /// after the family: "DejaVu Sans" -> DejaVuSans.ttf / DejaVuSans-Regular.ttf, bold DejaVuSans-Bold.ttf.
     /// Needs TTF_Init() to have been called, and TTF_Quit() only after this is destroyed.
     FontLibrary(std::filesystem::path fontsDir, OnceLog& log);
     ~FontLibrary();

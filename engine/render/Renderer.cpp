@@ -54,6 +54,7 @@ struct Renderer::Impl {
     SDL_Surface* surface = nullptr;  // owned, offscreen only
     SDL_Renderer* sdl = nullptr;     // owned
     bool software = false;
+    bool vsync = false;
     bool ttfStarted = false;
     std::unique_ptr<FontLibrary> fonts;
     std::unique_ptr<TextCache> texts;
@@ -110,7 +111,10 @@ struct Renderer::Impl {
         if (TTF_Init() != 0) throw std::runtime_error(std::string("Renderer: cannot start SDL_ttf: ") + TTF_GetError());
         ttfStarted = true;
         SDL_RendererInfo info{};
-        if (SDL_GetRendererInfo(sdl, &info) == 0) software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        if (SDL_GetRendererInfo(sdl, &info) == 0) {
+            software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+            vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        }
         fonts = std::make_unique<FontLibrary>(options.fontsDir, log);
         texts = std::make_unique<TextCache>(sdl, *fonts, log,
                                             TextCache::Limits{options.textCacheEntries, options.textCachePixels,
@@ -424,6 +428,7 @@ RenderStats Renderer::Stats() const {
 }
 
 bool Renderer::IsSoftware() const { return impl->software; }
+bool Renderer::VsyncConfirmed() const { return impl->vsync; }
 
 void Renderer::ClearTextCache() { impl->texts->Clear(); }
 

@@ -103,6 +103,9 @@ public:
     RenderStats Stats() const;
     /// True when drawing in software (always offscreen; in a window when no accelerated one exists).
     bool IsSoftware() const;
+    /// True when the renderer reports that Present waits for the display (vsync asked and granted;
+    /// SDL_RENDER_VSYNC=0 turns it off).
+    bool VsyncConfirmed() const;
     /// Drops every cached text texture (they are made again when drawn).
     void ClearTextCache();
 

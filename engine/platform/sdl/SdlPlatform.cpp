@@ -264,6 +264,11 @@ void SdlPlatform::Translate(const SDL_Event& e, std::vector<InputEvent>& input, 
 
 void SdlPlatform::Show() { SDL_ShowWindow(window); }
 
+int SdlPlatform::RefreshRate() const {
+    SDL_DisplayMode mode{};
+    return SDL_GetWindowDisplayMode(window, &mode) == 0 ? mode.refresh_rate : 0;
+}
+
 bool SdlPlatform::Fullscreen() const {
     return (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }

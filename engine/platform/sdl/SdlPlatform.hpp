@@ -70,6 +70,9 @@ public:
     /// renderer has no vsync.
     void WaitUntil(double realTime);
 
+    /// The refresh rate of the display the window is on; 0 when the display does not say.
+    int RefreshRate() const;
+
     /// Shows a window made hidden. The window runner shows it once the renderer exists: making a GPU
     /// renderer may replace the system's window, which should not have been on screen yet.
     void Show();

@@ -320,6 +320,23 @@ TEST_F(RendererTest, TextsScaleWithTheirSizeAndUseTheirFontAndWeight) {
     EXPECT_NE(log.Entries()[0].find("no font 'No Such Font'"), std::string::npos);
 }
 
+// The installed fonts are found through fontconfig, as a user's own are, not only in the fonts folder.
+TEST_F(RendererTest, FontsAreFoundWhereFontconfigKnowsThem) {
+    options.fontsDir = assets;  // holds no font
+    auto renderer = Make();
+    for (bool bold : {false, true}) {
+        list.Clear();
+        TextItem& t = list.AddText();
+        t.text = "Juggle";
+        t.font = "Comfortaa";
+        t.bold = bold;
+        t.size = 1;
+        renderer->Draw(list);
+        EXPECT_GT(LitCount(renderer->ReadPixels()), 100) << (bold ? "bold" : "regular");
+    }
+    EXPECT_TRUE(log.Entries().empty()) << log.Entries()[0];
+}
+
 TEST_F(RendererTest, MultiLineTextsStackTheirLines) {
     auto renderer = Make();
     TextItem& t = list.AddText();

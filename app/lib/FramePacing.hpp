@@ -1,0 +1,25 @@
+#pragma once
+// How long the window's frame loop waits between frames. With vsync confirmed, presenting a frame
+// waits for the display, so the loop need not; without it (refused, turned off with SDL_RENDER_VSYNC=0,
+// or a software renderer) the loop would spin as fast as it can, so it waits to the display's refresh
+// rate. A paused game (window in the background or minimised) runs at a low rate whatever the display.
+
+namespace app {
+
+struct FrameConditions {
+    bool paused = false;
+    bool vsyncConfirmed = false;  ///< the renderer reports that presenting waits for the display
+    bool software = false;        ///< a software renderer never waits for the display
+    int refreshHz = 0;            ///< the display's refresh rate; 0 when unknown
+};
+
+class FramePacing {
+public:
+    static constexpr int defaultRefreshHz = 60;     ///< when the display does not say
+    static constexpr double pausedInterval = 1.0 / 15.0;
+
+    /// The shortest time from one frame's start to the next, in seconds; 0: no wait.
+    static double Interval(const FrameConditions& conditions);
+};
+
+} // namespace app

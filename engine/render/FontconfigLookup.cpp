@@ -1,0 +1,75 @@
+#include "engine/render/FontconfigLookup.hpp"
+
+#ifndef __EMSCRIPTEN__
+#include <fontconfig/fontconfig.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <string>
+#endif
+
+namespace engine {
+
+#ifdef __EMSCRIPTEN__
+
+std::filesystem::path FontconfigLookup::Find(std::string_view, bool) { return {}; }
+
+#else
+
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
+bool HasFamily(FcPattern* font, std::string_view family) {
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+        if (SameName(reinterpret_cast<const char*>(name), family)) return true;
+    return false;
+}
+
+// Fontconfig's configuration, loaded once; freed at exit, so its memory is not taken for a leak.
+bool Started() {
+    static const bool started = [] {
+        if (!FcInit()) return false;
+        std::atexit([] { FcFini(); });
+        return true;
+    }();
+    return started;
+}
+
+} // namespace
+
+std::filesystem::path FontconfigLookup::Find(std::string_view family, bool bold) {
+    if (!Started()) return {};
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern) return {};
+    const std::string name(family);
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* font = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!font) return {};
+
+    std::filesystem::path file;
+    int weight = 0;
+    FcChar8* path = nullptr;
+    const bool weightKnown = FcPatternGetInteger(font, FC_WEIGHT, 0, &weight) == FcResultMatch;
+    const bool boldEnough = !bold || (weightKnown && weight >= FC_WEIGHT_DEMIBOLD);
+    if (HasFamily(font, family) && boldEnough && FcPatternGetString(font, FC_FILE, 0, &path) == FcResultMatch)
+        file = reinterpret_cast<const char*>(path);
+    FcPatternDestroy(font);
+    return file;
+}
+
+#endif
+
+} // namespace engine
