@@ -137,7 +137,7 @@ describe('the browser build on a phone', { concurrency: false }, () => {
     }
   });
 
-  it('offers an installable app: the manifest reads without errors', async () => {
+  it('can be installed: the manifest reads without errors and Chromium finds nothing missing', async () => {
     const session = await page.createCDPSession();
     const manifest = await session.send('Page.getAppManifest');
     assert.deepEqual(manifest.errors, []);
@@ -152,6 +152,8 @@ describe('the browser build on a phone', { concurrency: false }, () => {
       }, icon.src);
       assert.deepEqual(response, [200, icon.type], icon.src);
     }
+    // Chromium's own verdict: nothing stands in the way of adding it to the home screen.
+    assert.deepEqual((await session.send('Page.getInstallabilityErrors')).installabilityErrors, []);
     await session.detach();
   });
 
