@@ -44,6 +44,8 @@ export async function launchChromium(extraArgs = []) {
     '--disable-component-update',
     '--disable-sync',
     '--mute-audio',
+    // No GPU here: WebGL runs on Chromium's software renderer, which must be asked for by name.
+    '--enable-unsafe-swiftshader',
     ...extraArgs,
   ];
   // Chromium's sandbox cannot start as root; anyone else keeps it.
