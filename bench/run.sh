@@ -5,7 +5,8 @@
 #   bench/run.sh [BUILD_DIR]          (default build/default; JUGGLE_BENCH_REPS=9 turns per pair)
 #
 # The frame figures are then counted again in instructions (bench/instructions.sh, a few minutes under
-# valgrind); JUGGLE_BENCH_INSTRUCTIONS=0 leaves that out.
+# valgrind); JUGGLE_BENCH_INSTRUCTIONS=0 leaves that out. The browser figures come last (bench/web/run.sh,
+# which builds the site first); JUGGLE_BENCH_WEB=0 leaves them out.
 #
 # Each program ends with its table of figures: the ratio of the two sides' medians and its target.
 set -eu
@@ -36,4 +37,9 @@ if [ "${JUGGLE_BENCH_INSTRUCTIONS:-1}" != 0 ]; then
     echo
     echo "== instructions"
     bench/instructions.sh "$build"
+fi
+if [ "${JUGGLE_BENCH_WEB:-1}" != 0 ]; then
+    echo
+    echo "== browser"
+    bench/web/run.sh "$build"
 fi

@@ -24,3 +24,6 @@ if [ -f fuzz/CMakeLists.txt ]; then
   cmake --build --preset clang -j "$jobs" --target fuzzers
   scripts/fuzz.sh "${JUGGLE_FUZZ_SECONDS:-60}" "${JUGGLE_FUZZ_OTHER_SECONDS:-5}"
 fi
+
+echo "== the browser build, played in headless Chromium on a phone's screen"
+tests/web/run.sh

@@ -229,7 +229,15 @@ describe('the browser build on a phone', { concurrency: false }, () => {
     await session.detach();
     assert.ok(played.score >= 1);
 
-    const over = await waitForScene('Game Over', 60_000);
+    await waitForScene('Game Over', 60_000);
+    // The screen's buttons slide in; once the last has arrived the player sees the result.
+    let previous = {};
+    const over = await waitForDump((state) => {
+      const position = JSON.stringify(active(state, 'Main Menu Button')[0]?.position);
+      const still = position !== undefined && position === previous.position && state.frame > previous.frame;
+      if (state.frame !== previous.frame) previous = { position, frame: state.frame };
+      return still;
+    }, 'the game-over screen to settle', 20_000);
     assert.ok(best(over) >= played.score, `best ${best(over)} after a game of ${played.score} or more`);
   });
 
