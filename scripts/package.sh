@@ -22,6 +22,8 @@ dpkg-deb -x "$deb" "$tmp/root"
 printf 'wait 1.5\ntap Play Button\nwait 12\n' >"$tmp/game.script"
 SDL_AUDIODRIVER=dummy "$tmp/root/usr/games/juggle" --headless --data-dir "$tmp/data" --script "$tmp/game.script" \
   --log "$tmp/log" >/dev/null
-grep -q "Lose Collider triggered" "$tmp/log" && [ -s "$tmp/data/playerInfo.dat" ] ||
-  { echo "package: the packaged game did not play a game to its end"; exit 1; }
+if ! grep -q "Lose Collider triggered" "$tmp/log" || ! [ -s "$tmp/data/playerInfo.dat" ]; then
+  echo "package: the packaged game did not play a game to its end"
+  exit 1
+fi
 echo "package: checked"
