@@ -113,7 +113,12 @@ cmake_lib() {
   echo "web.sh: building $name for the browser"
   local started=$SECONDS tree
   tree=$(unpack "$name")
-  emcmake cmake -S "$tree" -B "$tree/_build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+  # Configure checks recorded for this very source and compiler are taken as they are (see the file).
+  local checks=() recorded=cmake/web/$name-checks.cmake
+  if [ -f "$recorded" ] && head -1 "$recorded" | grep -qxF "# For: $(ls "$deps/src/${name}_"*.orig.tar.* | xargs -n1 basename | head -1) with emcc $(emcc -dumpversion)"; then
+    checks=(-C "$root/$recorded")
+  fi
+  emcmake cmake "${checks[@]}" -S "$tree" -B "$tree/_build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$tree/_configure.log" 2>&1 \
     || { tail -40 "$tree/_configure.log" >&2; exit 1; }
   cmake --build "$tree/_build" -j "$jobs" >"$tree/_build.log" 2>&1 || { tail -40 "$tree/_build.log" >&2; exit 1; }
@@ -139,7 +144,8 @@ cmake_lib libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2M
   -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
   -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
 cmake_lib box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
-cmake_lib qrencode -DWITH_TOOLS=NO -DWITH_TESTS=NO
+cmake_lib qrencode -DWITH_TOOLS=NO -DWITH_TESTS=NO -DCMAKE_DISABLE_FIND_PACKAGE_Threads=ON \
+  -DCMAKE_DISABLE_FIND_PACKAGE_PNG=ON -DCMAKE_DISABLE_FIND_PACKAGE_Iconv=ON
 cmake_lib nlohmann-json3 -DJSON_BuildTests=OFF -DJSON_Install=ON
 
 # SQLite's source tree makes its one-file form with native tools (and tclsh); that file is built here.

@@ -10,11 +10,13 @@ namespace {
 
 EM_JS(void, juggle_js_mount, (const char* path), {
     const folder = UTF8ToString(path);
-    Module['juggleStorage'] = {ready: false, busy: false};
+    Module['juggleStorage'] = {ready: false, busy: false, again: false};
     const tell = function(what, err) {
         const message = "Your progress could not be " + what + " this browser's storage (" +
                         ((err && (err.message || err.name)) || err) +
                         "). The game goes on, but closing the page may lose it.";
+        if (message === Module['juggleStorage'].told) return;  // said once, not at every save
+        Module['juggleStorage'].told = message;
         console.warn(message);
         if (typeof Module['onJuggleStorageError'] === 'function') Module['onJuggleStorageError'](message);
     };
@@ -35,15 +37,39 @@ EM_JS(void, juggle_js_mount, (const char* path), {
 
 EM_JS(int, juggle_js_storage_ready, (), { return Module['juggleStorage'] && Module['juggleStorage'].ready ? 1 : 0; });
 
-EM_JS(int, juggle_js_storage_busy, (), { return Module['juggleStorage'] && Module['juggleStorage'].busy ? 1 : 0; });
-
+// One write at a time: a change asked for while one is under way is written right after it.
 EM_JS(void, juggle_js_sync, (), {
     const storage = Module['juggleStorage'];
-    storage.busy = true;
-    FS.syncfs(false, function(err) {
-        storage.busy = false;
+    if (storage.busy) {
+        storage.again = true;
+        return;
+    }
+    let write;
+    const done = function(err) {
         if (err) storage.tell('written to', err);
-    });
+        storage.busy = false;
+        if (storage.again) {
+            storage.again = false;
+            write();
+        }
+    };
+    write = function() {
+        storage.busy = true;
+        const id = (storage.writes = (storage.writes || 0) + 1);
+        const answer = function(err) {
+            if (id !== storage.writes || !storage.busy) return;  // a late answer to a write given up on
+            clearTimeout(timer);
+            done(err);
+        };
+        // A storage that fails inside the browser may never answer: that must not stop later writes.
+        const timer = setTimeout(function() { answer(new Error('the storage did not answer')); }, 10000);
+        try {
+            FS.syncfs(false, answer);
+        } catch (e) {
+            answer(e);
+        }
+    };
+    write();
 });
 
 // Path, node, size and change time (in milliseconds) of every file: a save writes a new file and
@@ -86,7 +112,7 @@ std::string WebStorage::Signature() const {
 }
 
 void WebStorage::SyncIfChanged() {
-    if (!Ready() || juggle_js_storage_busy()) return;
+    if (!Ready()) return;
     std::string now = Signature();
     if (now == written) return;
     written = std::move(now);

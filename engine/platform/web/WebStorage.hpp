@@ -17,7 +17,8 @@ public:
     bool Ready() const;
 
     /// Writes the folder back when a file in it changed since the last write; at most one write at a
-    /// time, the next one starts once it is done. Cheap when nothing changed: call it every frame.
+    /// time, a change made during one is written right after it. Cheap when nothing changed: call it
+    /// every frame.
     void SyncIfChanged();
 
     /// Writes the folder back now if anything changed (going to the background, quitting).
