@@ -1,24 +1,14 @@
 #include "engine/audio/synth/Curve.hpp"
 
 #include "engine/audio/synth/RecipeReader.hpp"
+#include "engine/audio/synth/SynthError.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 namespace engine {
-
-namespace {
-
-std::string Format(double value) {
-    std::ostringstream text;
-    text << value;
-    return text.str();
-}
-
-} // namespace
 
 Curve Curve::Read(RecipeReader& reader, std::string_view key, double fallback, double min,
                   double max, bool logScale) {
@@ -50,12 +40,12 @@ Curve Curve::Read(RecipeReader& reader, std::string_view key, double fallback, d
         double time = point[0].get<double>();
         double v = point[1].get<double>();
         if (!(time >= lastTime) || time > 600.0) {
-            reader.FailAt(pointPath, "time " + Format(time) + " must be from " + Format(lastTime) +
-                                         " (the previous point) to 600 seconds");
+            reader.FailAt(pointPath, "time " + FormatNumber(time) + " must be from " +
+                                         FormatNumber(lastTime) + " (the previous point) to 600 seconds");
         }
         if (!(v >= min && v <= max)) {
-            reader.FailAt(pointPath, "value must be from " + Format(min) + " to " + Format(max) +
-                                         " (got " + Format(v) + ")");
+            reader.FailAt(pointPath, "value must be from " + FormatNumber(min) + " to " + FormatNumber(max) +
+                                         " (got " + FormatNumber(v) + ")");
         }
         store(time, v);
         lastTime = time;

@@ -6,17 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 namespace engine {
 
 namespace {
-
-std::string Format(double value) {
-    std::ostringstream text;
-    text << value;
-    return text.str();
-}
 
 std::string Describe(const nlohmann::json& value) {
     std::string text = value.dump();
@@ -58,7 +51,8 @@ double RecipeReader::RequiredNumber(std::string_view key, double min, double max
     if (!value.is_number()) Fail(key, "must be a number (got " + Describe(value) + ")");
     double number = value.get<double>();
     if (!std::isfinite(number) || number < min || number > max) {
-        Fail(key, "must be from " + Format(min) + " to " + Format(max) + " (got " + Format(number) + ")");
+        Fail(key, "must be from " + FormatNumber(min) + " to " + FormatNumber(max) + " (got " +
+                      FormatNumber(number) + ")");
     }
     return number;
 }
@@ -71,7 +65,7 @@ int RecipeReader::Integer(std::string_view key, int fallback, int min, int max) 
     const nlohmann::json& value = Get(key);
     double number = RequiredNumber(key, min, max);
     if (!value.is_number_integer() && std::floor(number) != number) {
-        Fail(key, "must be a whole number (got " + Format(number) + ")");
+        Fail(key, "must be a whole number (got " + FormatNumber(number) + ")");
     }
     return static_cast<int>(number);
 }
