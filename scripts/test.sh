@@ -5,6 +5,9 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh --tests
 jobs=$(nproc)
 
+echo "== tiers: no SDL or Box2D header in game/ or services/"
+scripts/check_tiers.sh
+
 echo "== build and test (RelWithDebInfo)"
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"
