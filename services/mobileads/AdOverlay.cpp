@@ -18,7 +18,8 @@ constexpr float kVideoZ = -8.5f;
 constexpr float kCloseZ = -9.0f;
 
 std::string Countdown(double remaining) {
-    return "Your reward in " + std::to_string(static_cast<int>(std::ceil(std::max(0.0, std::min(remaining, 3600.0))))) + " s";
+    // Two lines, each well inside the panel.
+    return "Your reward\nin " + std::to_string(static_cast<int>(std::ceil(std::max(0.0, std::min(remaining, 3600.0))))) + " s";
 }
 } // namespace
 
@@ -31,7 +32,7 @@ void AdOverlay::Build() {
         "collider": {"shape": "box", "size": [60, 100], "depth": 1}})");
     const Json videoDef = Json::parse(R"({"name": "Ad Video", "active": false,
         "sprite": {"image": "background_container", "size": [5.2, 3.2], "order": 101},
-        "text": {"text": "", "font": "DejaVu Sans", "fontSize": 20, "characterSize": 0.02, "color": [255, 255, 255, 255], "bold": true, "align": "center", "order": 103}})");
+        "text": {"text": "", "font": "Comfortaa", "fontSize": 22, "characterSize": 0.02, "color": [255, 255, 255, 255], "bold": true, "align": "center", "order": 103}})");
     const Json closeDef = Json::parse(R"({"name": "Ad Close", "active": false, "layer": 5,
         "sprite": {"image": "button_back", "size": [1.4, 0.7], "order": 102},
         "collider": {"shape": "box", "size": [1.4, 0.7], "depth": 1},
@@ -69,7 +70,7 @@ void AdOverlay::Show(double videoLength) {
 void AdOverlay::Update(double remaining, bool rewarded) {
     engine::SceneObject* o = video.Get();
     if (!o || !o->Text()) return;
-    o->Text()->text = rewarded ? "Reward earned! Close the ad" : Countdown(remaining);
+    o->Text()->text = rewarded ? "Reward earned!\nClose the ad" : Countdown(remaining);
 }
 
 void AdOverlay::Hide() {
