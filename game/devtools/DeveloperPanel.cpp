@@ -1,9 +1,12 @@
 #include "game/devtools/DeveloperPanel.hpp"
 
+#include <memory>
 #include <string>
 
+#include "engine/core/Camera.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/World.hpp"
+#include "engine/physics/Collider.hpp"
 #include "engine/scene/Registry.hpp"
 #include "engine/scene/SceneBuilder.hpp"
 
@@ -16,6 +19,7 @@ constexpr float kZ = -7.0f;
 constexpr float kX = -2.3f;
 constexpr float kTop = 4.5f;
 constexpr float kStep = 0.74f;
+constexpr float kLayoutHalfHeight = 5.0f;   // the camera the layout above is made for
 
 engine::Json Button(const std::string& name, float y, const std::string& image, const std::string& label,
                     engine::Json behaviour) {
@@ -69,10 +73,22 @@ void DeveloperPanel::Follow() {
     const engine::SceneObject* camera = engine().MainCamera();
     if (!camera) return;
     const engine::Vec3 c = camera->Position();
+    // The layout is made for a camera that sees 5 units above its centre; a scene whose camera sees more
+    // (the play field) gets the panel scaled up to the same size on screen, colliders included.
+    const engine::Camera* lens = camera->GetCamera();
+    const float k = lens && lens->size > 0 ? lens->size / kLayoutHalfHeight : 1.0f;
     for (auto& [ref, offset] : parts) {
         engine::SceneObject* o = ref.Get();
         if (!o) continue;
-        const engine::Vec3 want{c.x + offset.x, c.y + offset.y, offset.z};
+        if (o->Scale().x != k) {
+            o->SetScale({k, k, 1});
+            if (const engine::Collider* old = o->GetCollider()) {
+                const engine::ColliderSettings settings = old->Settings();
+                o->SetCollider(nullptr);
+                o->SetCollider(std::make_unique<engine::Collider>(engine().Physics(), *o, settings));
+            }
+        }
+        const engine::Vec3 want{c.x + offset.x * k, c.y + offset.y * k, offset.z};
         const engine::Vec3 now = o->Position();
         if (now.x != want.x || now.y != want.y || now.z != want.z) o->SetPosition(want);
     }

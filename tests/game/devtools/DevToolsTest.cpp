@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/SpriteRenderer.hpp"
+#include "engine/core/SceneObject.hpp"
 #include "engine/core/TextMesh.hpp"
+#include "engine/core/World.hpp"
+#include "game/devtools/DeveloperPanel.hpp"
 #include "game/devtools/PowerupLevelSelect.hpp"
 #include "game/state/GameControl.hpp"
 #include "services/wallet/Wallet.hpp"
@@ -116,6 +119,30 @@ TEST_F(DevTools, TheSelectorShowsTheRecordedStarLevelAtStartAndZeroForAnUnknownO
         g.Load("Panel");
         g.Frame();
         EXPECT_EQ(g.Find("Current Powerup Level Sprite")->Sprite()->sprite, sprite) << star;
+    }
+}
+
+TEST(DeveloperPanelLayout, ThePanelKeepsItsSizeAndPlaceOnScreenWhateverTheCamera) {
+    // The menus' camera sees 5 units above its centre, the play field's 17.25: the panel grows with it,
+    // and so do the buttons' touch areas.
+    for (const float size : {5.0f, 17.25f}) {
+        EngineFixture f(testing_support::TestRegistry());
+        services::Wallet wallet(f.log);
+        f.engine->Provide(&wallet);
+        f.AddScene(R"({"name": "Field", "objects": [{"name": "Main Camera", "position": [9.5, 17, -30],
+            "camera": {"size": )" + std::to_string(size) + R"(}, "behaviours": [{"type": "TouchInput", "touchInputMask": [5]}]}]})");
+        f.Load("Field");
+        game::DeveloperPanel::Add(*f.engine);
+        f.Frames(2);
+        const float k = size / 5.0f;
+        const engine::SceneObject* coins = f.World().Find("Free Coins");
+        EXPECT_NEAR(coins->Position().x, 9.5f - 2.3f * k, 1e-3) << size;
+        EXPECT_NEAR(coins->Position().y, 17 + 4.5f * k, 1e-3) << size;
+        EXPECT_FLOAT_EQ(coins->Scale().x, k) << size;
+        // Near the corner of the drawn button: inside only when the touch area grew with it.
+        f.Tap({coins->Position().x + 0.4f * k, coins->Position().y + 0.25f * k, 0});
+        f.Frames(2);
+        EXPECT_EQ(wallet.GetBalance("coins"), 500) << size;
     }
 }
 
