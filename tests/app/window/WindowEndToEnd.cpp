@@ -303,7 +303,7 @@ void Key(const std::string& window, const std::string& keys) {
     std::system(("xdotool key --window " + window + " " + keys + " >/dev/null 2>&1").c_str());
 }
 
-/// Starts the game in the background for `seconds`; its log goes to `log`.
+/// Starts the game in the background for at most `seconds`; its log goes to `log`.
 pid_t StartGame(const fs::path& data, const fs::path& log, double seconds) {
     const pid_t game = fork();
     if (game == 0) {
@@ -333,7 +333,7 @@ TEST(WindowSizePlayer, FitsTheScreenGoesFullAndIsKept) {
     const fs::path data = dir / "data";
 
     // First run: nothing remembered.
-    pid_t game = StartGame(data, dir / "first.log", 5);
+    pid_t game = StartGame(data, dir / "first.log", 60);
     std::string window = FindWindow();
     ASSERT_FALSE(window.empty()) << "the window did not appear";
     ASSERT_TRUE(WaitForLog(dir / "first.log", "Showing scene \"Start Menu\"", 10));
@@ -355,10 +355,11 @@ TEST(WindowSizePlayer, FitsTheScreenGoesFullAndIsKept) {
     g = WaitForSize(window, screenW, screenH, 3);
     EXPECT_EQ(g.width, screenW) << "F11 did not fill the screen";
     EXPECT_EQ(g.height, screenH);
+    Key(window, "Escape");  // the back key quits
     EXPECT_TRUE(EndedCleanly(game));
 
     // Second run: on the full screen again; Alt+Enter brings back the player's size.
-    game = StartGame(data, dir / "second.log", 3.5);
+    game = StartGame(data, dir / "second.log", 60);
     window = FindWindow();
     ASSERT_FALSE(window.empty()) << "the window did not appear again";
     g = WaitForSize(window, screenW, screenH, 3);
@@ -368,6 +369,7 @@ TEST(WindowSizePlayer, FitsTheScreenGoesFullAndIsKept) {
     g = WaitForSize(window, ownW, ownH, 3);
     EXPECT_EQ(g.width, ownW) << "the window size was not kept";
     EXPECT_EQ(g.height, ownH);
+    Key(window, "Escape");
     EXPECT_TRUE(EndedCleanly(game));
 }
 
