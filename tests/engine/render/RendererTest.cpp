@@ -320,6 +320,32 @@ TEST_F(RendererTest, TextsScaleWithTheirSizeAndUseTheirFontAndWeight) {
     EXPECT_NE(log.Entries()[0].find("no font 'No Such Font'"), std::string::npos);
 }
 
+TEST_F(RendererTest, AnOutlinedTextGetsADarkRimAndKeepsItsColour) {
+    auto renderer = Make();
+    auto draw = [&](bool outline, bool onWhite) {
+        list.Clear();
+        if (onWhite) Sprite("white", 0, 0, 5, 20);
+        TextItem& t = list.AddText();
+        t.text = "Juggle";
+        t.size = 1.5f;
+        t.color = white;
+        t.outline = outline;
+        renderer->Draw(list);
+        return renderer->ReadPixels();
+    };
+    auto darkCount = [](const RgbaImage& image) {
+        int dark = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) dark += image.At(x, y).r < 100;
+        return dark;
+    };
+    // White on white: invisible without the rim, ringed with dark ink with it.
+    EXPECT_EQ(darkCount(draw(false, true)), 0);
+    EXPECT_GT(darkCount(draw(true, true)), 200);
+    // On black the letters themselves are unchanged: the rim adds no light.
+    EXPECT_EQ(LitBox(draw(true, false)), LitBox(draw(false, false)));
+}
+
 // The installed fonts are found through fontconfig, as a user's own are, not only in the fonts folder.
 TEST_F(RendererTest, FontsAreFoundWhereFontconfigKnowsThem) {
     options.fontsDir = assets;  // holds no font
