@@ -21,6 +21,64 @@ EM_JS(void, juggle_js_mount, (const char* path), {
         if (typeof Module['onJuggleStorageError'] === 'function') Module['onJuggleStorageError'](message);
     };
     Module['juggleStorage'].tell = tell;
+    // IndexedDB is written asynchronously, and a page closed in the same instant loses that write. So
+    // each small file is also copied, synchronously, into localStorage (with its change time); on the
+    // next start a copy newer than what IndexedDB kept takes its place. Copies of removed files go.
+    const prefix = 'juggle-data:' + folder + '/';
+    const walk = function(dir, each) {
+        let names = [];
+        try { names = FS.readdir(dir); } catch (e) { return; }
+        for (const name of names) {
+            if (name === '.' || name === '..') continue;
+            const full = dir + '/' + name;
+            let st;
+            try { st = FS.stat(full); } catch (e) { continue; }
+            if (FS.isDir(st.mode)) walk(full, each);
+            else each(full, st);
+        }
+    };
+    Module['juggleStorage'].walk = walk;
+    Module['juggleStorage'].mirror = function() {
+        try {
+            const kept = new Set();
+            walk(folder, function(path, st) {
+                if (st.size > 262144) return;
+                const bytes = FS.readFile(path);
+                let text = '';
+                for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+                const key = prefix + path.substring(folder.length + 1);
+                localStorage.setItem(key, JSON.stringify({t: st.mtime.getTime(), d: btoa(text)}));
+                kept.add(key);
+            });
+            for (let i = localStorage.length - 1; i >= 0; --i) {
+                const key = localStorage.key(i);
+                if (key && key.startsWith(prefix) && !kept.has(key)) localStorage.removeItem(key);
+            }
+        } catch (e) {
+            // No localStorage or no room in it: IndexedDB alone keeps the files.
+        }
+    };
+    const restore = function() {
+        try {
+            for (let i = 0; i < localStorage.length; ++i) {
+                const key = localStorage.key(i);
+                if (!key || !key.startsWith(prefix)) continue;
+                const copy = JSON.parse(localStorage.getItem(key));
+                const path = folder + '/' + key.substring(prefix.length);
+                let kept = -1;
+                try { kept = FS.stat(path).mtime.getTime(); } catch (e) {}
+                if (kept >= copy.t) continue;
+                const text = atob(copy.d);
+                const bytes = new Uint8Array(text.length);
+                for (let j = 0; j < text.length; ++j) bytes[j] = text.charCodeAt(j);
+                FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+                FS.writeFile(path, bytes);
+                FS.utime(path, copy.t, copy.t);
+            }
+        } catch (e) {
+            console.warn('The copy of your progress in localStorage could not be read: ' + e);
+        }
+    };
     try {
         FS.mkdirTree(folder);
         FS.mount(IDBFS, {}, folder);
@@ -31,6 +89,7 @@ EM_JS(void, juggle_js_mount, (const char* path), {
     }
     FS.syncfs(true, function(err) {
         if (err) tell('read from', err);
+        restore();
         Module['juggleStorage'].ready = true;
     });
 });
@@ -40,6 +99,7 @@ EM_JS(int, juggle_js_storage_ready, (), { return Module['juggleStorage'] && Modu
 // One write at a time: a change asked for while one is under way is written right after it.
 EM_JS(void, juggle_js_sync, (), {
     const storage = Module['juggleStorage'];
+    storage.mirror();
     if (storage.busy) {
         storage.again = true;
         return;
@@ -76,19 +136,9 @@ EM_JS(void, juggle_js_sync, (), {
 // renames it over the old, a purchase rewrites the wallet's database; either changes this.
 EM_JS(char*, juggle_js_signature, (const char* path), {
     const parts = [];
-    const walk = function(dir) {
-        let names = [];
-        try { names = FS.readdir(dir); } catch (e) { return; }
-        for (const name of names) {
-            if (name === '.' || name === '..') continue;
-            const full = dir + '/' + name;
-            let st;
-            try { st = FS.stat(full); } catch (e) { continue; }
-            if (FS.isDir(st.mode)) walk(full);
-            else parts.push(full + ':' + st.ino + ':' + st.size + ':' + st.mtime.getTime());
-        }
-    };
-    walk(UTF8ToString(path));
+    Module['juggleStorage'].walk(UTF8ToString(path), function(full, st) {
+        parts.push(full + ':' + st.ino + ':' + st.size + ':' + st.mtime.getTime());
+    });
     const text = parts.join('\n');
     const size = lengthBytesUTF8(text) + 1;
     const out = _malloc(size);

@@ -3,6 +3,8 @@
 // read from the browser's storage once before the game starts, then written back whenever they change
 // (the save file after each save, the wallet after each purchase). When the browser refuses the
 // storage or it is full, the page is told (Module.onJuggleStorageError) and the game goes on in memory.
+// Since a page may close before IndexedDB has finished a write, each small file is also copied
+// synchronously into localStorage, and a copy newer than IndexedDB's is taken at the next start.
 
 #include <string>
 
