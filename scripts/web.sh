@@ -37,7 +37,7 @@ export DEBIAN_FRONTEND=noninteractive
 
 # --- what is installed: the toolchain, and Debian's source packages -------------------------------
 scripts/setup.sh
-tools=(emscripten node-acorn python3 xz-utils bzip2 cmake make fonts-dejavu-core fonts-comfortaa)
+tools=(emscripten node-acorn python3 tcl xz-utils bzip2 cmake make fonts-dejavu-core fonts-comfortaa)
 missing=()
 for p in "${tools[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
