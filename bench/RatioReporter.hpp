@@ -25,6 +25,9 @@ struct Figure {
     /// When set, each side is a difference: (numerator - numeratorLess) / (denominator - denominatorLess),
     /// e.g. what the engine adds to Box2D at 2,000 balls over what it adds at 200.
     std::string numeratorLess = {}, denominatorLess = {};
+    /// When set, the figure is a ratio of ratios: (numerator / denominator) / (over / overDenominator),
+    /// e.g. how the engine's frame grows from 200 to 2,000 balls against how raw Box2D's step grows.
+    std::string over = {}, overDenominator = {};
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -64,13 +67,27 @@ public:
                 d -= Median(*denLess);
             }
             // Nothing over nothing is a ratio of one: both sides equal.
-            const double ratio = d > 0 ? n / d : (n == 0 ? 1.0 : 1e300);
+            double ratio = d > 0 ? n / d : (n == 0 ? 1.0 : 1e300);
+            if (!f.over.empty()) {
+                const auto* o = Values(f.over, f.counter);
+                const auto* od = Values(f.overDenominator, f.counter);
+                if (!o || !od) continue;
+                const double base = Median(*o) / Median(*od);
+                ratio = base > 0 ? ratio / base : 1e300;
+                n = ratio * base;   // shown: the engine's ratio over Box2D's
+                d = base;
+            }
             const bool met = ratio <= f.target + 1e-9;
             char shown[32];
             if (ratio > 1e9) std::snprintf(shown, sizeof shown, "%9s", "inf");
             else std::snprintf(shown, sizeof shown, "%9.3f", ratio);
-            std::printf("%-44s %14s %14s %s %8.2f  %s\n", f.name.c_str(), Show(n, f.counter).c_str(),
-                        Show(d, f.counter).c_str(), shown, f.target, met ? "yes" : "NO");
+            const std::string ns = f.over.empty() ? Show(n, f.counter) : Plain(n) + " x";
+            const std::string ds = f.over.empty() ? Show(d, f.counter) : Plain(d) + " x";
+            if (f.target >= 1e9)   // for reference: no target
+                std::printf("%-44s %14s %14s %s %8s\n", f.name.c_str(), ns.c_str(), ds.c_str(), shown, "");
+            else
+                std::printf("%-44s %14s %14s %s %8.2f  %s\n", f.name.c_str(), ns.c_str(), ds.c_str(), shown, f.target,
+                            met ? "yes" : "NO");
         }
         std::fflush(stdout);
     }
@@ -88,6 +105,11 @@ private:
         std::sort(v.begin(), v.end());
         const std::size_t m = v.size() / 2;
         return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+    }
+    static std::string Plain(double v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.3f", v);
+        return buf;
     }
     static std::string Show(double v, const std::string& counter) {
         char buf[64];

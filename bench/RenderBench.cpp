@@ -1,7 +1,9 @@
-// One rendered frame of the play scene with 28 balls (scene -> draw list -> sorted, cached SDL drawing,
-// offscreen at 720 x 1280) beside a bare loop of the same draws: the same textures, already made,
-// copied to the same places with plain SDL calls. The ratio printed at the end is what the drawing
-// layers cost over SDL itself.
+// One rendered frame of the play scene with 28 balls in a window, as the game draws it (scene -> draw
+// list -> sorted, cached drawing with the window's own renderer, OpenGL where there is one, then
+// presented), beside a bare loop of the same draws on a renderer made the same way: the same pictures,
+// already made, copied to the same places with plain SDL calls and presented. Vsync is off on both, so
+// each measures its drawing, not the display's rate. Process CPU time counts the GL driver's threads
+// (llvmpipe under Xvfb draws on the CPU). The figure at the end is what the drawing layers cost over SDL.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,7 @@
 
 #include "app/lib/GameApp.hpp"
 #include "app/lib/SceneDrawer.hpp"
+#include "bench/RatioReporter.hpp"
 #include "engine/audio/core/RecordingMixer.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -32,10 +35,8 @@
 
 namespace {
 
-constexpr int kWidth = 720, kHeight = 1280;
+constexpr int kWidth = 540, kHeight = 960;   // the game's window
 constexpr int kBalls = 28;
-
-double renderedNs = 0, bareNs = 0;
 
 /// "Level 1" as the game ships it, with its ball still (no behaviour, no gravity) and 27 copies of it
 /// spread over the field, each in one of the six colours.
@@ -92,17 +93,47 @@ engine::RendererOptions Options() {
     return o;
 }
 
+/// A window as the game makes it, with vsync off for whatever renderer is made on it.
+struct Window {
+    Window() {
+        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+        window = SDL_CreateWindow("Juggle bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
+                                  SDL_WINDOW_SHOWN);
+    }
+    ~Window() {
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    SDL_Window* window = nullptr;
+};
+
 void RenderedPlayFrame(benchmark::State& state) {
+    Window w;
+    if (!w.window) {
+        state.SkipWithError("no window (no display)");
+        return;
+    }
     PlayFrame play;
-    auto renderer = engine::Renderer::Offscreen(kWidth, kHeight, Options());
-    for (int i = 0; i < 5; ++i) renderer->Draw(play.list);  // rasterise every picture and text once
-    const auto start = std::chrono::steady_clock::now();
+    auto renderer = engine::Renderer::ForWindow(w.window, Options());
+    for (int i = 0; i < 30; ++i) {  // rasterise every picture and text, at its exact size too
+        renderer->Draw(play.list);
+        renderer->Present();
+    }
+    float nudge = 0.001f;
+    const engine::RenderStats before = renderer->Stats();
     for (auto _ : state) {
         play.drawer.Fill(play.game->Engine(), play.list);
+        // In play something always moves: a picture the same as the last would not be drawn again.
+        nudge = -nudge;
+        if (!play.list.Sprites().empty()) play.list.camera.x += nudge;
         renderer->Draw(play.list);
+        renderer->Present();
     }
-    renderedNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
-                 static_cast<double>(state.iterations());
+    const engine::RenderStats after = renderer->Stats();
+    state.counters["rasterised"] = static_cast<double>(after.imagesRasterised + after.textsRasterised -
+                                                       before.imagesRasterised - before.textsRasterised);
     state.counters["sprites"] = static_cast<double>(play.list.Sprites().size());
     state.counters["texts"] = static_cast<double>(play.list.Texts().size());
 }
@@ -114,9 +145,19 @@ struct BareDraw {
 };
 
 void BareSpriteDraws(benchmark::State& state) {
+    Window w;
+    if (!w.window) {
+        state.SkipWithError("no window (no display)");
+        return;
+    }
     PlayFrame play;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    SDL_Renderer* sdl = nullptr;
+    for (Uint32 flags : {Uint32{SDL_RENDERER_ACCELERATED}, Uint32{SDL_RENDERER_SOFTWARE}})
+        if (!sdl) sdl = SDL_CreateRenderer(w.window, -1, flags);
+    if (!sdl) {
+        state.SkipWithError("no renderer");
+        return;
+    }
     TTF_Init();
     engine::OnceLog onceLog(nullptr);
     std::vector<BareDraw> draws;
@@ -153,33 +194,26 @@ void BareSpriteDraws(benchmark::State& state) {
             }
         }
     }
-    const auto start = std::chrono::steady_clock::now();
+    const engine::Color bg = play.list.camera.background;
     for (auto _ : state) {
-        SDL_SetRenderDrawColor(sdl, 14, 16, 44, 255);
+        SDL_SetRenderDrawColor(sdl, bg.r, bg.g, bg.b, 255);
         SDL_RenderClear(sdl);
         for (const BareDraw& d : draws) SDL_RenderCopyExF(sdl, d.texture, nullptr, &d.dst, d.angle, nullptr, SDL_FLIP_NONE);
+        SDL_RenderPresent(sdl);
     }
-    bareNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
-             static_cast<double>(state.iterations());
     state.counters["draws"] = static_cast<double>(draws.size());
     for (const BareDraw& d : draws) SDL_DestroyTexture(d.texture);
     SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(surface);
     TTF_Quit();
 }
 
-BENCHMARK(RenderedPlayFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BareSpriteDraws)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RenderedPlayFrame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->MinTime(1.0);
+BENCHMARK(BareSpriteDraws)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->MinTime(1.0);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (renderedNs > 0 && bareNs > 0)
-        std::printf("rendered play frame / bare draws: %.2f (%.0f us / %.0f us)\n", renderedNs / bareNs,
-                    renderedNs / 1000, bareNs / 1000);
-    return 0;
+    return bench::RunWithFigures(argc, argv, {
+        {"render, play frame / bare draws (window)", "RenderedPlayFrame", "BareSpriteDraws", 1.1, ""},
+    });
 }

@@ -1,7 +1,7 @@
 // The floor of the start-up figure: a program with the same libraries as juggle (the same shared objects
 // are loaded and linked at process start) that initialises SDL and its add-on libraries the way the game
 // does - video with its window and renderer (which loads the system's GL driver), images, fonts, audio -
-// and stops there. bench/process.sh times it beside `juggle --frames 1`.
+// and stops there. bench/process.sh times both to those points (JUGGLE_STARTUP_MARK), not to their exit.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -12,6 +12,7 @@
 #include <initializer_list>
 
 #include "app/lib/Cli.hpp"
+#include "app/lib/StartupMark.hpp"
 
 int main(int argc, char** argv) {
     // Keeps the game linked in, as in juggle, without running any of it.
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     const int images = IMG_Init(IMG_INIT_PNG);
     const int fonts = TTF_Init();
     const int audio = Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024);
+    app::WriteStartupMark();   // everything initialised: the time to here is the floor
     if (audio == 0) Mix_CloseAudio();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);

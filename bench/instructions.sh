@@ -1,6 +1,7 @@
 #!/bin/sh
 # The frame figures again as counts of instructions (valgrind's callgrind), which a busy machine does not
-# disturb: only the measured loop of each benchmark is counted (MeasuredFrames / MeasuredSteps in
+# disturb: only the measured loop of each benchmark is counted (MeasuredFrames / MeasuredSteps /
+# MeasuredBareSteps in
 # bench/FrameBench.cpp), divided by its iterations.
 #
 #   bench/instructions.sh [BUILD_DIR]        (default build/default; takes a few minutes)
@@ -15,7 +16,7 @@ trap 'rm -rf "$work"' EXIT INT TERM
 # Instructions per iteration of one benchmark, e.g. "PlayFrame/28".
 per_iteration() {
     valgrind --tool=callgrind --callgrind-out-file="$work/out" \
-        '--toggle-collect=*MeasuredFrames*' '--toggle-collect=*MeasuredSteps*' \
+        '--toggle-collect=*MeasuredFrames*' '--toggle-collect=*MeasuredSteps*' '--toggle-collect=*MeasuredBareSteps*' \
         "$program" --benchmark_filter="^$1/" --benchmark_color=false >"$work/report" 2>/dev/null
     iterations=$(sed 's/\x1b\[[0-9;]*m//g' "$work/report" | sed -n "s|^$1/iterations:\([0-9]*\).*|\1|p" | head -n 1)
     ir=$(callgrind_annotate --inclusive=yes "$work/out" 2>/dev/null |
@@ -30,16 +31,17 @@ row() { # figure numerator denominator target
 }
 
 play28=$(per_iteration PlayFrame/28)
-raw28=$(per_iteration PlayRawStep/28)
+bare28=$(per_iteration PlayBareStep/28)
 play1000=$(per_iteration PlayFrame/1000)
-raw1000=$(per_iteration PlayRawStep/1000)
+bare1000=$(per_iteration PlayBareStep/1000)
 box200=$(per_iteration BoxFrame/200)
 box2000=$(per_iteration BoxFrame/2000)
 boxraw200=$(per_iteration BoxRawStep/200)
 boxraw2000=$(per_iteration BoxRawStep/2000)
 
 printf "\n%-44s %14s %14s %9s %8s  %s\n" "figure (instructions per frame)" "numerator" "denominator" "ratio" "target" "met"
-row "engine overhead, play frame, 28 balls" "$play28" "$raw28" 1.5
-row "overhead at scale, play frame, 1000 balls" "$play1000" "$raw1000" 1.2
-row "scaling, frame 2000 balls / 200 balls" "$box2000" "$box200" 11
-row "  (raw Box2D, 2000 / 200, for reference)" "$boxraw2000" "$boxraw200" 11
+row "engine overhead, play frame, 28 balls" "$play28" "$bare28" 1.05
+row "engine overhead, play frame, 1000 balls" "$play1000" "$bare1000" 1.05
+row "scaling 2000/200: engine / raw Box2D" \
+    "$(awk -v a="$box2000" -v b="$box200" 'BEGIN { printf "%.3f", a / b }')" \
+    "$(awk -v a="$boxraw2000" -v b="$boxraw200" 'BEGIN { printf "%.3f", a / b }')" 1.05

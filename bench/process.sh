@@ -1,7 +1,8 @@
 #!/bin/sh
 # Whole-process figures of juggle: simulation speed and memory of a headless autoplay, and start-up to
-# the first frame drawn beside a program that only initialises SDL and its add-on libraries. Each pair is
-# run in turns (one of each, repeated) and the medians are compared.
+# the first frame shown beside a program that only initialises SDL and its add-on libraries, each timed
+# from process start to that point (JUGGLE_STARTUP_MARK, see app/lib/StartupMark.hpp), not to its exit.
+# Each pair is run in turns (one of each, repeated) and the medians are compared.
 #
 #   bench/process.sh [BUILD_DIR]        (default build/default; JUGGLE_BENCH_REPS=5 turns)
 #
@@ -15,12 +16,9 @@ reps=${JUGGLE_BENCH_REPS:-5}
 [ -x "$juggle" ] || { echo "process.sh: no $juggle (build first)" >&2; exit 2; }
 
 work=$(mktemp -d /tmp/juggle-process-XXXXXX)
-xvfb_pid=
-cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
+# shellcheck source=bench/display.sh
+. "$(dirname "$0")/display.sh"
+trap 'stop_private_display; rm -rf "$work"' EXIT INT TERM
 
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print 0; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 row() { # figure numerator denominator ratio target comparison(le|ge)
@@ -53,31 +51,26 @@ printf "\n%-44s %14s %14s %9s %8s  %s\n" "figure" "numerator" "denominator" "rat
 row "simulation speed, headless autoplay" "600 s game" "${wall600} s wall" "$(awk -v w="$wall600" 'BEGIN { print 600 / w }')" 200 ge
 row "memory, peak RSS 10 min / 1 min autoplay" "${rss600} KB" "${rss60} KB" "$(awk -v a="$rss600" -v b="$rss60" 'BEGIN { print a / b }')" 1.05 le
 
-# --- start-up: process start to the first frame drawn, against SDL initialised and nothing more ------
-if [ -z "${DISPLAY:-}" ]; then
-    if command -v Xvfb >/dev/null; then
-        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-        xvfb_pid=$!
-        n=0
-        while [ ! -s "$work/display" ] && [ "$n" -lt 50 ]; do sleep 0.1; n=$((n + 1)); done
-        DISPLAY=:$(cat "$work/display")
-        export DISPLAY
-    fi
-fi
+# --- start-up: process start to the first frame shown, against SDL initialised and nothing more -----
+# Both write the moment they reach that point; the time is from just before the process is started.
+to_mark() { # program and its options: microseconds from here to the program's mark
+    rm -f "$work/mark"
+    t0=$(now_ns)
+    JUGGLE_STARTUP_MARK=$work/mark "$@" >/dev/null 2>&1 || true
+    [ -s "$work/mark" ] && awk -v t0="$t0" '{ printf "%d\n", ($1 - t0) / 1000 }' "$work/mark"
+}
 if [ -n "${DISPLAY:-}" ] && [ -x "$probe" ]; then
-    "$juggle" --frames 1 --data-dir "$work/data" >/dev/null 2>&1 || true   # warm the file cache
-    "$probe" >/dev/null 2>&1 || true
+    to_mark "$juggle" --frames 1 --data-dir "$work/data" >/dev/null   # warm the file cache
+    to_mark "$probe" >/dev/null
     i=0
     while [ "$i" -lt $((reps * 2 + 1)) ]; do
-        t0=$(now_ns); "$juggle" --frames 1 --data-dir "$work/data" >/dev/null 2>&1; t1=$(now_ns)
-        echo $(((t1 - t0) / 1000)) >>"$work/start_game"
-        t0=$(now_ns); "$probe" >/dev/null 2>&1; t1=$(now_ns)
-        echo $(((t1 - t0) / 1000)) >>"$work/start_sdl"
+        to_mark "$juggle" --frames 1 --data-dir "$work/data" >>"$work/start_game"
+        to_mark "$probe" >>"$work/start_sdl"
         i=$((i + 1))
     done
     game=$(median <"$work/start_game")
     sdl=$(median <"$work/start_sdl")
-    row "start-up to first frame / SDL initialised" "$((game / 1000)) ms" "$((sdl / 1000)) ms" "$(awk -v a="$game" -v b="$sdl" 'BEGIN { print a / b }')" 1.5 le
+    row "start-up to first frame / SDL initialised" "$((game / 1000)) ms" "$((sdl / 1000)) ms" "$(awk -v a="$game" -v b="$sdl" 'BEGIN { print a / b }')" 1.2 le
 else
     echo "start-up: skipped (no display and no Xvfb, or no $probe)"
 fi

@@ -9,16 +9,31 @@
 # which builds the site first); JUGGLE_BENCH_WEB=0 leaves them out.
 #
 # Each program ends with its table of figures: the ratio of the two sides' medians and its target.
+#
+# The window figures (bench/window.sh) run on private Xvfb displays: the memory one plays for
+# JUGGLE_BENCH_WINDOW_MINUTES (30) in the background from the start, and is reported last;
+# JUGGLE_BENCH_WINDOW_MINUTES=0 leaves it out. JUGGLE_BENCH_BEFORE=OLD_JUGGLE compares the window's CPU
+# with another build's. The render and start-up figures use DISPLAY, else a private Xvfb.
 set -eu
 cd "$(dirname "$0")/.."
 build=${1:-build/default}
 reps=${JUGGLE_BENCH_REPS:-9}
+# shellcheck source=bench/display.sh
+. bench/display.sh
+memory_out=$(mktemp /tmp/juggle-window-memory-XXXXXX)
+memory_pid=
+trap 'stop_private_display; [ -n "$memory_pid" ] && kill "$memory_pid" 2>/dev/null; rm -f "$memory_out"' EXIT INT TERM
 
 cmake --preset default -B "$build" >/dev/null
 # Only what is measured: the game, the bench programs and the start-up probe.
 targets="juggle sdl_init_probe $(cmake --build "$build" --target help | sed -n 's/^\(bench_[a-z0-9_]*\):.*/\1/p')"
 # shellcheck disable=SC2086
 cmake --build "$build" -j"$(nproc)" --target $targets >/dev/null
+
+if [ "${JUGGLE_BENCH_WINDOW_MINUTES:-30}" != 0 ]; then
+    bench/window.sh memory "$build" >"$memory_out" 2>&1 &
+    memory_pid=$!
+fi
 
 echo "Measured: $(git log -1 --format='%h %ad %s' --date=iso-strict)"
 uncommitted=$(git status --porcelain --untracked-files=no | wc -l)
@@ -33,6 +48,9 @@ done
 echo
 echo "== whole process"
 JUGGLE_BENCH_REPS=$(( (reps + 1) / 2 )) bench/process.sh "$build"
+echo
+echo "== window CPU"
+bench/window.sh cpu "$build"
 if [ "${JUGGLE_BENCH_INSTRUCTIONS:-1}" != 0 ]; then
     echo
     echo "== instructions"
@@ -42,4 +60,11 @@ if [ "${JUGGLE_BENCH_WEB:-1}" != 0 ]; then
     echo
     echo "== browser"
     bench/web/run.sh "$build"
+fi
+if [ -n "$memory_pid" ]; then
+    echo
+    echo "== window memory (started first; $(( ${JUGGLE_BENCH_WINDOW_MINUTES:-30} )) minutes of play)"
+    wait "$memory_pid" || true
+    memory_pid=
+    cat "$memory_out"
 fi

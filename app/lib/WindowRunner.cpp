@@ -10,6 +10,7 @@
 #include "app/lib/GameApp.hpp"
 #include "app/lib/SceneDrawer.hpp"
 #include "app/lib/Screenshot.hpp"
+#include "app/lib/StartupMark.hpp"
 #include "app/lib/StateDump.hpp"
 #include "engine/audio/sdl/SdlMixer.hpp"
 #include "engine/platform/sdl/SdlPlatform.hpp"
@@ -86,6 +87,7 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
         if (options.frames) framesLeft = *options.frames;
         const double endTime = options.seconds ? platform.RealTime() + *options.seconds : -1;
         Autoplay autoplay(options.seed);
+        bool shownOnce = false;
 
         for (;;) {
             const double frameStart = platform.RealTime();
@@ -107,6 +109,8 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
                 code = 1;
             }
             renderer->Present();
+            if (!shownOnce) WriteStartupMark();
+            shownOnce = true;
             if (last) break;
             const double interval = FramePacing::Interval(
                 {platform.Paused(), renderer->VsyncConfirmed(), renderer->IsSoftware(), platform.RefreshRate()});

@@ -31,6 +31,7 @@ struct ImageRaster {
     bool exact = false;         ///< made for one drawn size, to be copied pixel for pixel
     std::uint64_t lastUsed = 0; ///< frame number
     Color mod{};                ///< the colour and alpha mod the texture has now
+    bool nearest = false;       ///< sampled nearest (a pixel-for-pixel copy), else smoothed
 };
 
 class ImageCache {

@@ -220,9 +220,14 @@ void Renderer::DrawNow(const DrawList& list) {
                              {vp.x, 0, vp.w, vp.y}, {vp.x, vp.y + vp.h, vp.w, oh - vp.y - vp.h}};
     const Color bar = impl->options.barColor;
     SDL_SetRenderDrawColor(sdl, bar.r, bar.g, bar.b, 255);
-    for (const SDL_Rect& r : bars)
-        if (r.w > 0 && r.h > 0) SDL_RenderFillRect(sdl, &r);
-    SDL_RenderSetClipRect(sdl, &viewport);
+    bool barsShow = false;
+    for (const SDL_Rect& r : bars) {
+        if (r.w <= 0 || r.h <= 0) continue;
+        SDL_RenderFillRect(sdl, &r);
+        barsShow = true;
+    }
+    // Items are clipped to the view only where there are bars to keep clear.
+    if (barsShow) SDL_RenderSetClipRect(sdl, &viewport);
 
     list.SortFarthestFirst(impl->order);
     const auto sprites = list.Sprites();
@@ -231,7 +236,7 @@ void Renderer::DrawNow(const DrawList& list) {
         if (ref.kind == DrawItemRef::Kind::Sprite) DrawSprite(sprites[ref.index]);
         else DrawText(texts[ref.index]);
     }
-    SDL_RenderSetClipRect(sdl, nullptr);
+    if (barsShow) SDL_RenderSetClipRect(sdl, nullptr);
 }
 
 void Renderer::DrawSprite(const SpriteItem& sprite) {
@@ -253,10 +258,18 @@ void Renderer::DrawSprite(const SpriteItem& sprite) {
         texture = raster->texture;
         ApplyMod(texture, raster->mod, sprite.tint);
         ++impl->stats.spritesDrawn;
-        if (raster->exact && raster->width == std::lround(pw) && raster->height == std::lround(ph)) {
+        const bool upright = std::fmod(static_cast<double>(sprite.rotation), 360.0) == 0;
+        const bool copy = raster->exact && raster->width == std::lround(pw) && raster->height == std::lround(ph);
+        if (copy) {
             // On whole pixels, at the raster's own size: a plain copy, no filtering.
             const float w = static_cast<float>(raster->width), h = static_cast<float>(raster->height);
             dst = {std::round(centre.x - w / 2), std::round(centre.y - h / 2), w, h};
+        }
+        // Pixel for pixel, nearest sampling draws the same picture for less work than smoothing.
+        const bool nearest = copy && upright;
+        if (nearest != raster->nearest) {
+            SDL_SetTextureScaleMode(texture, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+            raster->nearest = nearest;
         }
     } else {
         texture = impl->placeholder;

@@ -1,0 +1,308 @@
+// Real play, headless: the autoplay player from the start menu on, tapping balls, coins and power-ups,
+// losing and playing again (scene loads), one fixed step a frame. Each frame is timed. Beside it, in
+// turns, frames of the same game with no taps and the same crowds (the bench's "Level 1" with as many
+// balls as the real frames had), and the time to read each scene's file. Every disk sync the process
+// makes (fsync, fdatasync, msync) is counted, apart for those made on the frame thread.
+//
+//   bench_playbench --benchmark_repetitions=9        (JUGGLE_PLAY_SECONDS=300: game time per turn)
+//
+// prints each turn's figures, then the medians over the turns as ratios with their targets.
+
+#include <dlfcn.h>
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/lib/Autoplay.hpp"
+#include "bench/BenchWorlds.hpp"
+#include "services/wallet/Wallet.hpp"
+
+// --- syncs, counted by thread -----------------------------------------------------------------------
+// The program's own definitions come before the C library's, for SQLite's calls as much as for ours.
+namespace {
+thread_local bool onFrameThread = false;
+std::atomic<long> frameThreadSyncs{0}, otherSyncs{0};
+void CountSync() { (onFrameThread ? frameThreadSyncs : otherSyncs).fetch_add(1, std::memory_order_relaxed); }
+template <class F> F Next(const char* name) { return reinterpret_cast<F>(dlsym(RTLD_NEXT, name)); }
+} // namespace
+
+extern "C" int fsync(int fd) {
+    static const auto real = Next<int (*)(int)>("fsync");
+    CountSync();
+    return real(fd);
+}
+extern "C" int fdatasync(int fd) {
+    static const auto real = Next<int (*)(int)>("fdatasync");
+    CountSync();
+    return real(fd);
+}
+extern "C" int msync(void* address, size_t length, int flags) {
+    static const auto real = Next<int (*)(void*, size_t, int)>("msync");
+    CountSync();
+    return real(address, length, flags);
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+double Quantile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t i = std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())));
+    return v[i];
+}
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+int BallCount(engine::Engine& e) {
+    std::vector<engine::SceneObject*> balls;
+    e.GetWorld().FindAllWithTag("Ball", balls);
+    return static_cast<int>(balls.size());
+}
+
+std::int64_t Coins(services::Wallet& wallet) {
+    std::int64_t sum = 0;
+    for (const auto& [currency, amount] : wallet.GetBalances()) sum += amount;
+    return sum;
+}
+
+/// One game of real play: what each frame cost, how crowded the field was, which frames loaded a scene.
+struct RealPlay {
+    std::vector<double> frame;        ///< seconds, every frame
+    std::vector<int> crowd;           ///< balls in play at the frame's start; 0 off the play field
+    std::vector<std::string> loaded;  ///< the scene a frame loaded, else empty
+    long taps = 0;
+    std::int64_t coins = 0;
+    long frameSyncs = 0, otherSyncs = 0;
+};
+
+struct CountTaps {
+    engine::HeadlessPlatform& platform;
+    long& taps;
+    void Queue(const engine::InputEvent& e) {
+        if (e.kind == engine::InputEvent::Kind::FingerDown) ++taps;
+        platform.Queue(e);
+    }
+};
+
+RealPlay PlayOneGame(double seconds, std::uint64_t seed) {
+    RealPlay out;
+    bench::ScratchDir data;
+    engine::HeadlessPlatform platform(data.path, "com.juggle.bench");
+    engine::RecordingMixer mixer;
+    engine::Log log;
+    log.SetKeepEntries(false);
+    app::GameAppConfig config;
+    config.scenesDir = app::DefaultScenesDir();
+    config.seed = seed;
+    auto game = std::make_unique<app::GameApp>(platform, mixer, log, config);
+    app::Autoplay player(seed);
+    CountTaps taps{platform, out.taps};
+    const std::int64_t coinsBefore = Coins(game->Wallet());
+    const long frameSyncsBefore = frameThreadSyncs, otherSyncsBefore = otherSyncs;
+    engine::Engine& e = game->Engine();
+    const auto frames = static_cast<std::size_t>(seconds / bench::kFrame);
+    out.frame.reserve(frames);
+    std::string scene;
+    game->Start();
+    for (std::size_t i = 0; i < frames && !e.QuitRequested(); ++i) {
+        const int crowd = e.Scenes().ActiveSceneName() == "Level 1" ? BallCount(e) : 0;
+        const Clock::time_point start = Clock::now();
+        platform.Advance(bench::kFrame);
+        player.BeforeFrame(e, taps);
+        game->RunFrame();
+        out.frame.push_back(Seconds(Clock::now() - start));
+        out.crowd.push_back(crowd);
+        const bool load = e.Scenes().ActiveSceneName() != scene || i == 0;
+        scene = e.Scenes().ActiveSceneName();
+        out.loaded.push_back(load ? scene : std::string());
+    }
+    out.coins = Coins(game->Wallet()) - coinsBefore;
+    game->Shutdown();
+    game.reset();
+    out.frameSyncs = frameThreadSyncs - frameSyncsBefore;
+    out.otherSyncs = otherSyncs - otherSyncsBefore;
+    return out;
+}
+
+/// Frames with no taps for each crowd the real game had: the bench's play field with that many balls.
+std::map<int, std::vector<double>> NoTapFrames(const std::vector<int>& crowds, int framesEach) {
+    std::map<int, std::vector<double>> out;
+    for (int n : crowds) {
+        bench::PlayRun run(n);
+        run.Frames(bench::kWarmUp);
+        std::vector<double>& times = out[n];
+        times.reserve(static_cast<std::size_t>(framesEach));
+        for (int i = 0; i < framesEach; ++i) {
+            const Clock::time_point start = Clock::now();
+            run.Frame();
+            times.push_back(Seconds(Clock::now() - start));
+        }
+    }
+    return out;
+}
+
+/// Reading and parsing each scene's file, by the scene's name: the floor of loading it.
+std::map<std::string, double> SceneReadTimes() {
+    std::map<std::string, double> out;
+    for (const auto& entry : std::filesystem::directory_iterator(app::DefaultScenesDir())) {
+        if (entry.path().extension() != ".json") continue;
+        std::vector<double> times;
+        std::string name;
+        for (int i = 0; i < 21; ++i) {
+            const Clock::time_point start = Clock::now();
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            const engine::Json scene = engine::Json::parse(text.str(), nullptr, false, true);
+            times.push_back(Seconds(Clock::now() - start));
+            if (scene.is_object() && scene.contains("name") && scene["name"].is_string()) name = scene["name"];
+        }
+        if (!name.empty()) out[name] = Median(times);
+    }
+    return out;
+}
+
+struct Turn {
+    double p50 = 0, p99 = 0, max = 0, noTapP99 = 0, playP99 = 0;
+    std::map<std::string, std::vector<double>> loads;
+    long taps = 0, frames = 0, loadFrames = 0, frameSyncs = 0, otherSyncs = 0;
+    std::int64_t coins = 0;
+};
+
+Turn OneTurn(double seconds, std::uint64_t seed) {
+    const RealPlay real = PlayOneGame(seconds, seed);
+    Turn t;
+    t.taps = real.taps;
+    t.coins = real.coins;
+    t.frames = static_cast<long>(real.frame.size());
+    t.frameSyncs = real.frameSyncs;
+    t.otherSyncs = real.otherSyncs;
+    std::vector<double> steady, play;
+    std::vector<int> crowds;
+    for (std::size_t i = 0; i < real.frame.size(); ++i) {
+        if (!real.loaded[i].empty()) {
+            t.loads[real.loaded[i]].push_back(real.frame[i]);
+            ++t.loadFrames;
+            continue;
+        }
+        steady.push_back(real.frame[i]);
+        if (real.crowd[i] > 0) {
+            play.push_back(real.frame[i]);
+            crowds.push_back(real.crowd[i]);
+        }
+    }
+    t.p50 = Quantile(steady, 0.5);
+    t.p99 = Quantile(steady, 0.99);
+    t.max = steady.empty() ? 0 : *std::max_element(steady.begin(), steady.end());
+    t.playP99 = Quantile(play, 0.99);
+    // The same crowds with no taps, frame for frame: the n-th real frame with k balls is matched by a
+    // no-tap frame with k balls, so both sides hold the same mix of crowds.
+    std::vector<int> distinct = crowds;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    const auto noTap = NoTapFrames(distinct, 300);
+    std::map<int, std::size_t> next;
+    std::vector<double> matched;
+    matched.reserve(crowds.size());
+    for (int k : crowds) {
+        const std::vector<double>& pool = noTap.at(k);
+        matched.push_back(pool[next[k]++ % pool.size()]);
+    }
+    t.noTapP99 = Quantile(matched, 0.99);
+    return t;
+}
+
+std::string Us(double s) {
+    char buf[32];
+    if (s < 1e-3) std::snprintf(buf, sizeof buf, "%.2f us", s * 1e6);
+    else std::snprintf(buf, sizeof buf, "%.3f ms", s * 1e3);
+    return buf;
+}
+
+void Row(const std::string& figure, const std::string& n, const std::string& d, double ratio, double target) {
+    if (target > 0)
+        std::printf("%-44s %14s %14s %9.3f %8.2f  %s\n", figure.c_str(), n.c_str(), d.c_str(), ratio, target,
+                    ratio <= target + 1e-9 ? "yes" : "NO");
+    else
+        std::printf("%-44s %14s %14s %9.3f\n", figure.c_str(), n.c_str(), d.c_str(), ratio);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    onFrameThread = true;
+    int turns = 9;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--benchmark_repetitions=", 24) == 0) turns = std::max(1, std::atoi(argv[i] + 24));
+    const char* secondsText = std::getenv("JUGGLE_PLAY_SECONDS");
+    const double seconds = secondsText ? std::max(10.0, std::atof(secondsText)) : 300;
+
+    std::vector<Turn> all;
+    std::vector<std::map<std::string, double>> reads;
+    std::printf("%4s %8s %6s %6s %6s %10s %10s %10s %10s %10s %6s %6s\n", "turn", "frames", "taps", "coins",
+                "loads", "p50", "p99", "max", "play p99", "no-tap p99", "syncs", "(frame)");
+    for (int i = 0; i < turns; ++i) {
+        // Each turn its own game (seed), then its no-tap frames, then the scene files: side by side in turns.
+        all.push_back(OneTurn(seconds, static_cast<std::uint64_t>(i + 1)));
+        reads.push_back(SceneReadTimes());
+        const Turn& t = all.back();
+        std::printf("%4d %8ld %6ld %6lld %6ld %10s %10s %10s %10s %10s %6ld %6ld\n", i + 1, t.frames, t.taps,
+                    static_cast<long long>(t.coins), t.loadFrames, Us(t.p50).c_str(), Us(t.p99).c_str(),
+                    Us(t.max).c_str(), Us(t.playP99).c_str(), Us(t.noTapP99).c_str(), t.frameSyncs + t.otherSyncs,
+                    t.frameSyncs);
+        std::fflush(stdout);
+    }
+
+    auto median = [&](auto field) {
+        std::vector<double> v;
+        for (const Turn& t : all) v.push_back(static_cast<double>(field(t)));
+        return Median(v);
+    };
+    const double p50 = median([](const Turn& t) { return t.p50; });
+    const double playP99 = median([](const Turn& t) { return t.playP99; });
+    const double noTapP99 = median([](const Turn& t) { return t.noTapP99; });
+    const double maxSteady = median([](const Turn& t) { return t.max; });
+    const double ratioP99 = median([](const Turn& t) { return t.noTapP99 > 0 ? t.playP99 / t.noTapP99 : 0; });
+    const double ratioMax = median([](const Turn& t) { return t.p50 > 0 ? t.max / t.p50 : 0; });
+    const double frameSyncs = median([](const Turn& t) { return t.frameSyncs; });
+    const double syncs = median([](const Turn& t) { return t.frameSyncs + t.otherSyncs; });
+    long frameSyncsAll = 0;
+    for (const Turn& t : all) frameSyncsAll += t.frameSyncs;
+
+    std::printf("\n%-44s %14s %14s %9s %8s  %s\n", "figure", "numerator", "denominator", "ratio", "target", "met");
+    Row("real play p99 / no-tap p99, same crowds", Us(playP99), Us(noTapP99), ratioP99, 1.1);
+    Row("real play max / p50, no scene-load frames", Us(maxSteady), Us(p50), ratioMax, 4);
+    std::printf("%-44s %14.0f %14s %9s %8s  %s\n", "syncs on the frame thread (a game)", frameSyncs, "", "", "0",
+                frameSyncsAll == 0 ? "yes" : "NO");
+    std::printf("%-44s %14.0f\n", "  (syncs on every thread, a game)", syncs);
+    // Scene-load frames: the median over the turns of each turn's median, against reading the file.
+    std::map<std::string, std::vector<double>> loadTimes, readTimes;
+    for (const Turn& t : all)
+        for (const auto& [scene, times] : t.loads) loadTimes[scene].push_back(Median(times));
+    for (const auto& r : reads)
+        for (const auto& [scene, time] : r) readTimes[scene].push_back(time);
+    for (const auto& [scene, times] : loadTimes) {
+        const double load = Median(times);
+        const double read = readTimes.count(scene) ? Median(readTimes[scene]) : 0;
+        Row("  load frame \"" + scene + "\" / reading its file", Us(load), Us(read), read > 0 ? load / read : 0, 0);
+    }
+    return 0;
+}
