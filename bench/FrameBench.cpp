@@ -1,7 +1,7 @@
-// One headless engine frame (input, physics step, every behaviour, touch dispatch) beside a bare Box2D
-// step of the engine's own b2World, and how a frame grows from 200 to 2,000 balls beside how a raw Box2D
-// world of the same bodies grows. Each side builds its world from the same start (the runs are
-// deterministic) and runs the same number of steps, so both measure the same stretch of the same motion.
+// One headless engine frame (input, physics step, every behaviour, touch dispatch) beside the Box2D step
+// of the engine's own b2World that the frame runs, timed alone: the same world stepped from the same
+// state, so both sides measure the same motion. And how a frame grows from 200 to 2,000 balls beside how
+// a raw Box2D world of the same bodies (a copy, stepped alone) grows.
 //
 //   bench_framebench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 //
@@ -9,12 +9,42 @@
 
 #include <benchmark/benchmark.h>
 
+#include <dlfcn.h>
+
+#include <chrono>
 #include <memory>
 
 #include "bench/BenchWorlds.hpp"
 #include "bench/RatioReporter.hpp"
 
 namespace {
+bool timeSteps = false;     // PlayStep: each b2World::Step is timed
+double stepNanoseconds = 0;
+} // namespace
+
+// The program's own b2World::Step comes first for every caller, the engine's PhysicsWorld too; it hands
+// each step to the library's and, while timeSteps is set, times it.
+void b2World::Step(float timeStep, int32 velocityIterations, int32 positionIterations) {
+    using Real = void (*)(b2World*, float, int32, int32);
+    static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "_ZN7b2World4StepEfii"));
+    if (!timeSteps) {
+        real(this, timeStep, velocityIterations, positionIterations);
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    real(this, timeStep, velocityIterations, positionIterations);
+    stepNanoseconds += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+}
+
+namespace {
+
+/// What one reading of the clock costs, taken off each timed step.
+double ClockReadNanoseconds() {
+    constexpr int reads = 2000;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < reads - 1; ++i) benchmark::DoNotOptimize(std::chrono::steady_clock::now());
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / reads;
+}
 
 /// Steps per measurement: the same on both sides, long enough to be steady, short enough to repeat.
 benchmark::IterationCount StepsFor(int balls) { return balls <= 50 ? 4000 : balls <= 300 ? 1500 : balls <= 1000 ? 200 : 150; }
@@ -27,25 +57,31 @@ benchmark::IterationCount StepsFor(int balls) { return balls <= 50 ? 4000 : ball
 [[gnu::noinline]] void MeasuredSteps(benchmark::State& state, bench::RawWorld& raw) {
     for (auto _ : state) raw.Step();
 }
-[[gnu::noinline]] void MeasuredBareSteps(benchmark::State& state, b2World& world, float step) {
-    for (auto _ : state) world.Step(step, 8, 3);
-}
+
 
 template <class R> void EngineFrame(benchmark::State& state) {
     R run(static_cast<int>(state.range(0)));
     run.Frames(2 * bench::kWarmUp);
+    const auto start = std::chrono::steady_clock::now();
     MeasuredFrames(state, run);
+    state.counters["ns"] = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
+                           static_cast<double>(state.iterations());
     state.counters["bodies"] = run.Engine().Physics().Box2D().GetBodyCount();
 }
 
-/// The engine's own world from the same state as EngineFrame's, stepped by Box2D alone: what a frame
-/// costs over the physics it runs.
-template <class R> void BareStep(benchmark::State& state) {
+/// The frames of EngineFrame again, the same world from the same state, with only their Box2D steps timed.
+/// Both sides are wall-clock nanoseconds per frame (the "ns" counter), so they compare alike.
+template <class R> void StepInFrame(benchmark::State& state) {
     R run(static_cast<int>(state.range(0)));
     run.Frames(2 * bench::kWarmUp);
-    engine::PhysicsWorld& physics = run.Engine().Physics();
-    MeasuredBareSteps(state, physics.Box2D(), physics.FixedStep());
-    state.counters["bodies"] = physics.Box2D().GetBodyCount();
+    const double clockRead = ClockReadNanoseconds();
+    stepNanoseconds = 0;
+    timeSteps = true;
+    MeasuredFrames(state, run);
+    timeSteps = false;
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["ns"] = std::max(0.0, stepNanoseconds / iterations - clockRead);
+    state.counters["bodies"] = run.Engine().Physics().Box2D().GetBodyCount();
 }
 
 template <class R> void RawStep(benchmark::State& state) {
@@ -62,15 +98,15 @@ template <class R> void RawStep(benchmark::State& state) {
 }
 
 void PlayFrame(benchmark::State& s) { EngineFrame<bench::PlayRun>(s); }
-void PlayBareStep(benchmark::State& s) { BareStep<bench::PlayRun>(s); }
+void PlayStep(benchmark::State& s) { StepInFrame<bench::PlayRun>(s); }
 void BoxFrame(benchmark::State& s) { EngineFrame<bench::BoxRun>(s); }
 void BoxRawStep(benchmark::State& s) { RawStep<bench::BoxRun>(s); }
 
 
 BENCHMARK(PlayFrame)->Unit(benchmark::kMicrosecond)->Arg(28)->Iterations(StepsFor(28));
-BENCHMARK(PlayBareStep)->Unit(benchmark::kMicrosecond)->Arg(28)->Iterations(StepsFor(28));
+BENCHMARK(PlayStep)->Unit(benchmark::kMicrosecond)->Arg(28)->Iterations(StepsFor(28));
 BENCHMARK(PlayFrame)->Unit(benchmark::kMicrosecond)->Arg(1000)->Iterations(StepsFor(1000));
-BENCHMARK(PlayBareStep)->Unit(benchmark::kMicrosecond)->Arg(1000)->Iterations(StepsFor(1000));
+BENCHMARK(PlayStep)->Unit(benchmark::kMicrosecond)->Arg(1000)->Iterations(StepsFor(1000));
 BENCHMARK(BoxFrame)->Unit(benchmark::kMicrosecond)->Arg(200)->Iterations(StepsFor(200));
 BENCHMARK(BoxRawStep)->Unit(benchmark::kMicrosecond)->Arg(200)->Iterations(StepsFor(200));
 BENCHMARK(BoxFrame)->Unit(benchmark::kMicrosecond)->Arg(2000)->Iterations(StepsFor(2000));
@@ -80,8 +116,8 @@ BENCHMARK(BoxRawStep)->Unit(benchmark::kMicrosecond)->Arg(2000)->Iterations(Step
 
 int main(int argc, char** argv) {
     return bench::RunWithFigures(argc, argv, {
-        {"engine overhead, play frame, 28 balls", "PlayFrame/28", "PlayBareStep/28", 1.05, ""},
-        {"engine overhead, play frame, 1000 balls", "PlayFrame/1000", "PlayBareStep/1000", 1.05, ""},
+        {"engine overhead, play frame, 28 balls", "PlayFrame/28", "PlayStep/28", 1.05, "ns"},
+        {"engine overhead, play frame, 1000 balls", "PlayFrame/1000", "PlayStep/1000", 1.05, "ns"},
         {"scaling 2000/200: engine / raw Box2D", "BoxFrame/2000", "BoxFrame/200", 1.05, "", {}, {},
          "BoxRawStep/2000", "BoxRawStep/200"},
         {"  (engine, 2000 / 200 balls)", "BoxFrame/2000", "BoxFrame/200", 1e9, ""},
