@@ -10,8 +10,8 @@
 #include <benchmark/benchmark.h>
 
 #include <dlfcn.h>
+#include <time.h>
 
-#include <chrono>
 #include <memory>
 
 #include "bench/BenchWorlds.hpp"
@@ -20,6 +20,14 @@
 namespace {
 bool timeSteps = false;     // PlayStep: each b2World::Step is timed
 double stepNanoseconds = 0;
+
+/// CPU time of this thread: what a frame costs whatever else the machine runs (another process taking
+/// the core in the middle of a frame does not count).
+double ThreadNanoseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
 } // namespace
 
 // The program's own b2World::Step comes first for every caller, the engine's PhysicsWorld too; it hands
@@ -31,9 +39,9 @@ void b2World::Step(float timeStep, int32 velocityIterations, int32 positionItera
         real(this, timeStep, velocityIterations, positionIterations);
         return;
     }
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadNanoseconds();
     real(this, timeStep, velocityIterations, positionIterations);
-    stepNanoseconds += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    stepNanoseconds += ThreadNanoseconds() - start;
 }
 
 namespace {
@@ -41,9 +49,9 @@ namespace {
 /// What one reading of the clock costs, taken off each timed step.
 double ClockReadNanoseconds() {
     constexpr int reads = 2000;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < reads - 1; ++i) benchmark::DoNotOptimize(std::chrono::steady_clock::now());
-    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / reads;
+    const double start = ThreadNanoseconds();
+    for (int i = 0; i < reads - 1; ++i) benchmark::DoNotOptimize(ThreadNanoseconds());
+    return (ThreadNanoseconds() - start) / reads;
 }
 
 /// Steps per measurement: the same on both sides, long enough to be steady, short enough to repeat.
@@ -62,15 +70,14 @@ benchmark::IterationCount StepsFor(int balls) { return balls <= 50 ? 4000 : ball
 template <class R> void EngineFrame(benchmark::State& state) {
     R run(static_cast<int>(state.range(0)));
     run.Frames(2 * bench::kWarmUp);
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadNanoseconds();
     MeasuredFrames(state, run);
-    state.counters["ns"] = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
-                           static_cast<double>(state.iterations());
+    state.counters["ns"] = (ThreadNanoseconds() - start) / static_cast<double>(state.iterations());
     state.counters["bodies"] = run.Engine().Physics().Box2D().GetBodyCount();
 }
 
 /// The frames of EngineFrame again, the same world from the same state, with only their Box2D steps timed.
-/// Both sides are wall-clock nanoseconds per frame (the "ns" counter), so they compare alike.
+/// Both sides are nanoseconds of the thread's CPU time per frame (the "ns" counter), so they compare alike.
 template <class R> void StepInFrame(benchmark::State& state) {
     R run(static_cast<int>(state.range(0)));
     run.Frames(2 * bench::kWarmUp);
