@@ -2,10 +2,11 @@
 # Runs the libFuzzer targets of a clang build for a short while each.
 #   scripts/fuzz.sh [SAVE_SECONDS] [OTHER_SECONDS]
 # The save-file reader fuzzes for SAVE_SECONDS (default 60); the scene, settings and script
-# fuzzers, where built, for OTHER_SECONDS each (default 5). JUGGLE_FUZZ_BUILD names the build
+# fuzzers, and the scene drawing fuzzer (scene_draw, on the scene seeds), where built, for
+# OTHER_SECONDS each (default 5). JUGGLE_FUZZ_BUILD names the build
 # folder (default build/clang). JUGGLE_FUZZ_SAVE_RUNS and JUGGLE_FUZZ_OTHER_RUNS, when set, run
 # the save fuzzer or the others that many inputs instead of for a time (scripts/long.sh does);
-# JUGGLE_FUZZ_ONLY names the targets to run (default: player_data scene settings script).
+# JUGGLE_FUZZ_ONLY names the targets to run (default: player_data scene scene_draw settings script).
 # Seeds in fuzz/corpus are only read; new inputs and any crash go to the build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,9 +25,10 @@ run() {  # run NAME SECONDS [RUNS]
     echo "fuzz.sh: skipping $name ($exe is not built)"
     return 0
   fi
-  local work="$out/corpus/$name" seeds="fuzz/corpus/$name" dict=()
+  local inputs=${name%_draw}  # the drawing fuzzer takes the scene files' seeds and dictionary
+  local work="$out/corpus/$name" seeds="fuzz/corpus/$inputs" dict=()
   mkdir -p "$work"
-  [ -f "fuzz/$name.dict" ] && dict=(-dict="fuzz/$name.dict")
+  [ -f "fuzz/$inputs.dict" ] && dict=(-dict="fuzz/$inputs.dict")
   local limit=(-max_total_time="$seconds") strict=()
   # The save reader allocates no more than the bytes left can hold, so no input of a few
   # kilobytes may make it ask for a megabyte at once.
@@ -45,7 +47,7 @@ run() {  # run NAME SECONDS [RUNS]
       -artifact_prefix="$out/$name-" "${dirs[@]}"
 }
 
-for name in ${JUGGLE_FUZZ_ONLY:-player_data scene settings script}; do
+for name in ${JUGGLE_FUZZ_ONLY:-player_data scene scene_draw settings script}; do
   if [ "$name" = player_data ]; then
     run "$name" "$save_seconds" "${JUGGLE_FUZZ_SAVE_RUNS:-}"
   else

@@ -136,6 +136,10 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
         return 1;
     }
     out.flush();
+    if (logFile.is_open() && !logFile) {
+        err << "juggle: cannot write log " << *options.log << " (disk full?)\n";
+        code = code ? code : 1;
+    }
     return code;
 }
 

@@ -19,8 +19,9 @@ bool IsSafeName(const std::string& name) {
 
 } // namespace
 
-ImageCache::ImageCache(SDL_Renderer* renderer, std::filesystem::path assetsDir, OnceLog& log)
-    : renderer(renderer), spritesDir(std::move(assetsDir) / "sprites"), log(log) {}
+ImageCache::ImageCache(SDL_Renderer* renderer, std::filesystem::path assetsDir, OnceLog& log, int textureLimit)
+    : renderer(renderer), spritesDir(std::move(assetsDir) / "sprites"), log(log),
+      longSideLimit(std::clamp(textureLimit, minLongSide, maxLongSide)), textureLimit(textureLimit) {}
 
 ImageCache::~ImageCache() {
     for (auto& [name, image] : images) DestroyRasters(image);
@@ -127,8 +128,8 @@ ImageRaster* ImageCache::Get(const std::string& name, float pixelWidth, float pi
         return &image.rasters[0];
     }
     // Pixel for pixel when this size is steady.
-    const int exactW = std::clamp(static_cast<int>(std::lround(pixelWidth)), 1, maxLongSide);
-    const int exactH = std::clamp(static_cast<int>(std::lround(pixelHeight)), 1, maxLongSide);
+    const int exactW = std::clamp(static_cast<int>(std::lround(pixelWidth)), 1, longSideLimit);
+    const int exactH = std::clamp(static_cast<int>(std::lround(pixelHeight)), 1, longSideLimit);
     if (image.lastFrame != frame) {
         image.previousW = image.lastW;
         image.previousH = image.lastH;
@@ -170,16 +171,16 @@ ImageRaster* ImageCache::Get(const std::string& name, float pixelWidth, float pi
         if (nearest) return nearest;
     }
     const double scale = bucket / static_cast<double>(std::max(image.natural.width, image.natural.height));
-    const int w = std::clamp(static_cast<int>(std::lround(image.natural.width * scale)), 1, maxLongSide);
-    const int h = std::clamp(static_cast<int>(std::lround(image.natural.height * scale)), 1, maxLongSide);
+    const int w = std::clamp(static_cast<int>(std::lround(image.natural.width * scale)), 1, longSideLimit);
+    const int h = std::clamp(static_cast<int>(std::lround(image.natural.height * scale)), 1, longSideLimit);
     return Rasterise(name, image, w, h, bucket, false, frame);
 }
 
 bool ImageCache::Register(const std::string& name, int width, int height, std::span<const std::uint8_t> rgba,
                           ImageFilter filter) {
-    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+    if (width <= 0 || height <= 0 || width > textureLimit || height > textureLimit) {
         log.Always("Renderer: cannot register image '" + name + "': size " + std::to_string(width) + " x " +
-                   std::to_string(height) + " is not within 1..16384");
+                   std::to_string(height) + " is not within 1.." + std::to_string(textureLimit));
         return false;
     }
     const std::size_t expected = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;

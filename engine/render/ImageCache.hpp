@@ -41,8 +41,9 @@ public:
     static constexpr int maxLongSide = 4096;
     static constexpr std::size_t maxSvgBytes = std::size_t{4} << 20;
 
-    /// `renderer` and `log` must outlive the cache.
-    ImageCache(SDL_Renderer* renderer, std::filesystem::path assetsDir, OnceLog& log);
+    /// `renderer` and `log` must outlive the cache. No texture is made wider or taller than
+    /// `textureLimit` (the renderer's own limit) or maxLongSide, whatever a scene asks for.
+    ImageCache(SDL_Renderer* renderer, std::filesystem::path assetsDir, OnceLog& log, int textureLimit = maxLongSide);
     ~ImageCache();
     ImageCache(const ImageCache&) = delete;
     ImageCache& operator=(const ImageCache&) = delete;
@@ -84,6 +85,8 @@ private:
     SDL_Renderer* renderer;
     std::filesystem::path spritesDir;
     OnceLog& log;
+    int longSideLimit;  // the longest side a raster of a picture may have
+    int textureLimit;   // the renderer's: no registered picture may be larger
     std::unordered_map<std::string, Image> images;
     std::uint64_t rasterised = 0;
 };

@@ -115,11 +115,15 @@ struct Renderer::Impl {
             software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
             vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         }
+        // Every texture stays within what this renderer can make (0: it names no limit).
+        int textureLimit = 16384;
+        if (info.max_texture_width > 0) textureLimit = std::min(textureLimit, info.max_texture_width);
+        if (info.max_texture_height > 0) textureLimit = std::min(textureLimit, info.max_texture_height);
         fonts = std::make_unique<FontLibrary>(options.fontsDir, log);
         texts = std::make_unique<TextCache>(sdl, *fonts, log,
                                             TextCache::Limits{options.textCacheEntries, options.textCachePixels,
-                                                              options.textCacheIdleFrames});
-        images = std::make_unique<ImageCache>(sdl, options.assetsDir, log);
+                                                              options.textCacheIdleFrames, textureLimit});
+        images = std::make_unique<ImageCache>(sdl, options.assetsDir, log, textureLimit);
         placeholder = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
         const std::uint8_t magenta[4] = {255, 0, 255, 255};
         if (!placeholder || SDL_UpdateTexture(placeholder, nullptr, magenta, 4) != 0)

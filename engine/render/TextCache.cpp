@@ -85,8 +85,10 @@ void TextCache::Rasterise(Entry& entry) {
     if (TTF_SizeUTF8(sized.font, entry.text.c_str(), &w, &h) == 0 && w > 0 && h > 0) {
         const double lines = multiline ? 1.0 + static_cast<double>(std::count(entry.text.begin(), entry.text.end(), '\n')) : 1.0;
         const double area = static_cast<double>(w) * h * lines;
-        if (area > maxRasterPixels) {
-            const double shrink = std::sqrt(maxRasterPixels / area);
+        // Neither side may pass the renderer's limit either (a long line at a small size).
+        const double side = std::max(static_cast<double>(w), h * lines);
+        const double shrink = std::min(std::sqrt(maxRasterPixels / area), limits.maxSide / side);
+        if (shrink < 1.0) {
             const int smaller = std::max(1, static_cast<int>(entry.pixelHeight * shrink));
             sized = fonts.Get(entry.font, entry.bold, smaller);
             if (!sized.font || sized.lineHeight <= 0) return;

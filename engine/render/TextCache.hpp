@@ -34,6 +34,7 @@ public:
         std::size_t entries = 256;
         std::size_t pixels = std::size_t{8} << 20;  ///< texture pixels over all entries
         std::uint64_t idleFrames = 600;             ///< a text not drawn for this many frames goes
+        int maxSide = 16384;                        ///< the renderer's texture limit: no raster is larger
     };
 
     /// `renderer`, `fonts` and `log` must outlive the cache.
