@@ -257,7 +257,10 @@ Wallet::Wallet(engine::Log& log) : log(log), busyTimeout(DefaultBusyTimeout) {}
 
 Wallet::Wallet(engine::Log& log, const std::filesystem::path& dataFolder, std::chrono::milliseconds busyTimeout)
     : log(log), path(dataFolder / FileName), busyTimeout(busyTimeout) {
-    std::string reason = OpenFile(dataFolder);
+    // On the worker too: making a new file syncs it, and the game's own thread does no syncs at all.
+    std::string reason;
+    worker.Post([&] { reason = OpenFile(dataFolder); });
+    worker.Wait();
     if (!reason.empty()) {
         CloseDatabase();
         persistent = false;
