@@ -373,7 +373,8 @@ void PlayerDataSlot::Poll(engine::Log& log) {
 }
 
 bool PlayerDataSlot::Failing() const {
-    if (refused) return true;
+    // A file that could not be read will not be written over: nothing can be saved from the start.
+    if (refused || last == Last::unreadable) return true;
     std::lock_guard lock(shared->mutex);
     return shared->failing;
 }

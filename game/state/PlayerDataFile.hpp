@@ -80,7 +80,8 @@ public:
     void SaveInBackground(const std::string& path, const PlayerData& data, engine::Log& log);
     /// Logs the failures of background saves that have finished since the last call.
     void Poll(engine::Log& log);
-    /// Whether the last save that finished, or the way to it, failed.
+    /// Whether the last save that finished, or the way to it, failed, or the next one is sure to (the
+    /// file there could not be read and is not written over).
     bool Failing() const;
 
 private:

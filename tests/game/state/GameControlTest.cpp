@@ -138,9 +138,8 @@ TEST_F(GameControlTest, ANoticeShowsWhileProgressCannotBeSavedAndGoesWhenItCan) 
     // The save file cannot be written over: what is there could not be read.
     fs::create_directory(SaveFile());
     GameControl::control->Load();
-    GameControl::control->Save();
     f.Frames(2);
-    EXPECT_EQ(notice(), "Progress is not being saved");
+    EXPECT_EQ(notice(), "Progress is not being saved");  // from the load on, not only from the first save
     fs::remove(SaveFile());
 }
 
