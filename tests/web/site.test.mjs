@@ -193,31 +193,32 @@ describe('the browser build on a phone', { concurrency: false }, () => {
 
   it('scores taps on balls, and a game left alone ends on Game Over with its best score', async () => {
     await tapUntil('Play Button', (s) => s.scene.name === 'Level 1', 'Level 1 after a tap on Play');
-    // The game reads a touch a frame or more after the dump that showed where the ball was, so a ball
-    // is touched where it will be then: one finger at each of the next few frames' places on its path,
-    // all at once (the game takes several fingers). The slowest ball on screen is the surest.
-    const frameSeconds = await page.evaluate(async () => {
-      const [frames, started] = [juggle.frames(), performance.now()];
-      await new Promise((resolve) => setTimeout(resolve, 1000));
-      return (performance.now() - started) / 1000 / Math.max(1, juggle.frames() - frames);
-    });
+    // The game reads a touch some frames after the dump that showed where the ball was, and how long
+    // that takes depends on how busy the machine is; so the ball is touched along the path it takes
+    // over the next 0.6 s, one finger every ball's width, all at once (the game takes several fingers;
+    // a finger where no ball is touches nothing). The slowest ball in view is the surest.
     const gravity = 9;
+    const viewHeight = PHONE.width * 16 / 9;
+    const [viewTop, viewBottom] = [(PHONE.height - viewHeight) / 2 + 10, (PHONE.height + viewHeight) / 2 - 10];
     const session = await page.createCDPSession();
     const played = await waitForDump(async (state) => {
       if (state.score >= 1) return true;
       const balls = active(state, 'Ball').map((ball) => {
         const [x, y] = ball.position;
         const [vx, vy] = ball.velocity ?? [0, 0];
-        const path = [0.5, 1.5, 2.5, 3.5, 4.5].map((frames) => {
-          const t = frames * frameSeconds;
+        const path = Array.from({ length: 31 }, (_, i) => {
+          const t = i * 0.02;
           return [x + vx * t, y + vy * t - gravity * t * t / 2];
         });
         return { path, speed: Math.hypot(vx, vy) };
       }).sort((a, b) => a.speed - b.speed);
       for (const ball of balls) {
         const points = await page.evaluate((path) => path.map(([x, y]) => juggle.worldToClient(x, y)), ball.path);
-        const fingers = points.filter((p, i) => p.y > 40 && p.y < PHONE.height - 40 &&
-          points.slice(0, i).every((q) => Math.hypot(p.x - q.x, p.y - q.y) > 20));
+        const fingers = [];
+        for (const p of points) {
+          if (p.y < viewTop || p.y > viewBottom || fingers.length === 10) continue;
+          if (fingers.every((q) => Math.hypot(p.x - q.x, p.y - q.y) > 36)) fingers.push(p);
+        }
         if (!fingers.length) continue;
         const touchPoints = fingers.map((p, id) => ({ x: p.x, y: p.y, id }));
         await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints });
