@@ -62,6 +62,9 @@ EM_JS(void, juggle_js_fit_canvas, (), {
 WebPlatform::WebPlatform(SdlPlatformOptions options) : SdlPlatform(std::move(options)) {
     juggle_web_helpers();
     juggle_js_resume_audio_on_gesture();
+    // The renderer draws in 2D, back to front: a depth buffer would be memory (14 MB on a 3x phone's
+    // screen) and fill work for nothing.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 }
 
 void WebPlatform::PollEvents(std::vector<InputEvent>& input, std::vector<AppEvent>& app) {
