@@ -41,6 +41,8 @@ public:
     World& world() const;
     const TypeInfo* Type() const { return type; }
     bool HasStarted() const { return started; }
+    /// Its object has been removed (it gets no more hooks).
+    bool IsDead() const { return dead; }
 
 protected:
     // Short ways to the engine services that behaviours use most.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/core/AudioMixer.hpp"
+#include "engine/core/Assert.hpp"
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Camera.hpp"
 #include "engine/core/HookGuard.hpp"
@@ -120,6 +121,7 @@ void Engine::StartPending() {
             pending.push_back(b);  // starts in the first frame it is active
             continue;
         }
+        JUGGLE_ASSERT(o.IsCreated() && !b->started, "OnStart before OnCreate, or a second time");
         b->started = true;
         HookGuard::Run(*this, *b, "OnStart", [&] { b->OnStart(); });
     }

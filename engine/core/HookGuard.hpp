@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/Assert.hpp"
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -13,6 +14,7 @@ namespace engine {
 
 struct HookGuard {
     template <class F> static void Run(Engine& engine, const Behaviour& b, const char* hook, F&& body) {
+        JUGGLE_ASSERT(!b.IsDead(), "a hook of a behaviour whose object has been removed");
         try {
             body();
         } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/core/Assert.hpp"
 #include "engine/core/ObjectHandle.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/World.hpp"
@@ -22,7 +23,12 @@ public:
     void Reset() { Set(nullptr); }
     /// The object, or null when empty or removed.
     SceneObject* Get() const { return world ? world->Get(handle) : nullptr; }
-    SceneObject* operator->() const { return Get(); }
+    /// The object; it must be there (Debug builds check: empty, or used after its object is gone).
+    SceneObject* operator->() const {
+        SceneObject* o = Get();
+        JUGGLE_ASSERT(o, "ObjectRef used while empty or after its object was removed; test it or use Get()");
+        return o;
+    }
     explicit operator bool() const { return Get() != nullptr; }
     ObjectHandle Handle() const { return handle; }
     friend bool operator==(const ObjectRef& a, const ObjectRef& b) { return a.Get() == b.Get(); }
@@ -39,7 +45,12 @@ public:
     ComponentRef(SceneObject* object) : ref(object) {}  // NOLINT
     void Set(SceneObject* object) { ref.Set(object); }
     C* Get() const;
-    C* operator->() const { return Get(); }
+    /// The component; it must be there (Debug builds check).
+    C* operator->() const {
+        C* c = Get();
+        JUGGLE_ASSERT(c, "ComponentRef used while empty or after its object was removed; test it or use Get()");
+        return c;
+    }
     explicit operator bool() const { return Get() != nullptr; }
     SceneObject* Object() const { return ref.Get(); }
 
@@ -58,7 +69,12 @@ public:
         SceneObject* o = ref.Get();
         return o ? o->GetBehaviour<B>() : nullptr;
     }
-    B* operator->() const { return Get(); }
+    /// The behaviour; it must be there (Debug builds check).
+    B* operator->() const {
+        B* b = Get();
+        JUGGLE_ASSERT(b, "BehaviourRef used while empty or after its object was removed; test it or use Get()");
+        return b;
+    }
     explicit operator bool() const { return Get() != nullptr; }
     SceneObject* Object() const { return ref.Get(); }
 

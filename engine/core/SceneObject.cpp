@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/audio/core/AudioSource.hpp"
+#include "engine/core/Assert.hpp"
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Camera.hpp"
 #include "engine/core/Engine.hpp"
@@ -13,6 +14,7 @@
 #include "engine/core/World.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/RigidBody.hpp"
+#include "engine/scene/Registry.hpp"
 #include "engine/scene/TypeInfo.hpp"
 
 namespace engine {
@@ -104,6 +106,8 @@ void SceneObject::SetBody(std::unique_ptr<RigidBody> value) { body = std::move(v
 void SceneObject::SetCollider(std::unique_ptr<Collider> value) { collider = std::move(value); }
 
 void SceneObject::SendMessage(std::string_view message, Vec3 point) {
+    JUGGLE_ASSERT(GetEngine().registry.Declares(message),
+                  "SendMessage with a name no registered type receives or sends (misspelt?)");
     // By index: a receiver may add behaviours; removals only happen at the end of the frame.
     for (std::size_t i = 0; i < behaviours.size(); ++i) {
         Behaviour& b = *behaviours[i];

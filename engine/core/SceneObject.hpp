@@ -80,6 +80,8 @@ public:
 
     bool IsKeptAcrossLoads() const { return keptAcrossLoads; }
     bool IsRemovalRequested() const { return removalRequested; }
+    /// Its created hooks have run (World::FinishCreation).
+    bool IsCreated() const { return created; }
 
     // Components: each optional, owned by the object.
     SpriteRenderer* Sprite() const { return sprite.get(); }

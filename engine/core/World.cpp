@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.hpp"
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/HookGuard.hpp"
@@ -48,6 +49,7 @@ Behaviour& World::AddBehaviour(SceneObject& object, std::unique_ptr<Behaviour> b
 }
 
 void World::FinishCreation(SceneObject& object) {
+    JUGGLE_ASSERT(!object.created, "FinishCreation called twice: OnCreate would run again");
     object.created = true;
     for (std::size_t i = 0; i < object.behaviours.size(); ++i) {
         Behaviour& b = *object.behaviours[i];
@@ -115,6 +117,7 @@ void World::RequestRemoval(SceneObject& object) {
 void World::KeepAcrossLoads(SceneObject& object) { object.keptAcrossLoads = true; }
 
 void World::EnableBehaviours(SceneObject& object) {
+    JUGGLE_ASSERT(object.created, "OnEnable before OnCreate: FinishCreation comes first");
     if (object.body) object.body->SetEnabled(true);
     for (std::size_t i = 0; i < object.behaviours.size(); ++i) {
         Behaviour& b = *object.behaviours[i];

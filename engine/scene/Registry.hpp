@@ -62,6 +62,17 @@ public:
         info.AddMessage({std::move(name), [method](Behaviour& b, Vec3 p) { (static_cast<T&>(b).*method)(p); }});
         return *this;
     }
+    /// A message this type sends that some registered type must receive; the scene check at start
+    /// fails when none does, so a misspelt receiver or sender is not dropped silently.
+    TypeBuilder& Sends(std::string name) {
+        info.AddSent({std::move(name), false});
+        return *this;
+    }
+    /// A message this type sends that receivers may leave unanswered (touch phases most ignore).
+    TypeBuilder& MaySend(std::string name) {
+        info.AddSent({std::move(name), true});
+        return *this;
+    }
 
 private:
     TypeInfo& info;
@@ -104,6 +115,20 @@ public:
         return it == types.end() ? nullptr : it->second.get();
     }
     const std::vector<TypeInfo*>& Types() const { return order; }
+    /// Some registered type receives the message.
+    bool Receives(std::string_view message) const {
+        for (const TypeInfo* t : order)
+            if (t->FindMessage(message)) return true;
+        return false;
+    }
+    /// Some registered type receives or sends the message: a name SendMessage may use.
+    bool Declares(std::string_view message) const {
+        if (Receives(message)) return true;
+        for (const TypeInfo* t : order)
+            for (const SentMessage& m : t->Sent())
+                if (m.name == message) return true;
+        return false;
+    }
     const std::vector<StaticField>& Statics() const { return statics; }
     const StaticField* FindStatic(std::string_view name) const {
         for (const StaticField& s : statics)

@@ -86,6 +86,12 @@ void SceneManager::CheckAll() {
             for (auto it = scene.at("templates").begin(); it != scene.at("templates").end(); ++it)
                 builder.Build(Json::array({it.value()}), where + ": template '" + it.key() + "'", false);
     }
+    // Every message a type must get answered is received by some registered type.
+    for (const TypeInfo* type : engine.registry.Types())
+        for (const SentMessage& m : type->Sent())
+            if (!m.mayGoUnanswered && !engine.registry.Receives(m.name))
+                throw SceneError(type->Name() + " sends the message '" + m.name +
+                                 "', which no registered type receives");
     engine.registry.SetWorld(&engine.GetWorld());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the engine knows of one behaviour type: its name, how to make one, its fields (read by the
-// state dump, written by the scene loader) and the messages it receives.
+// state dump, written by the scene loader), the messages it receives and the messages it sends.
 
 #include <functional>
 #include <memory>
@@ -28,6 +28,12 @@ struct MessageHandler {
     std::function<void(Behaviour&, Vec3)> call;
 };
 
+/// A message a type sends to the objects it reaches (SceneObject::SendMessage).
+struct SentMessage {
+    std::string name;
+    bool mayGoUnanswered;   ///< false: some registered type must receive it (checked at start)
+};
+
 class TypeInfo {
 public:
     TypeInfo(std::string name, std::function<std::unique_ptr<Behaviour>()> factory)
@@ -41,12 +47,15 @@ public:
 
     void AddField(FieldInfo f) { fields.push_back(std::move(f)); }
     void AddMessage(MessageHandler m) { messages.push_back(std::move(m)); }
+    void AddSent(SentMessage m) { sent.push_back(std::move(m)); }
+    const std::vector<SentMessage>& Sent() const { return sent; }
 
 private:
     std::string name;
     std::function<std::unique_ptr<Behaviour>()> factory;
     std::vector<FieldInfo> fields;
     std::vector<MessageHandler> messages;
+    std::vector<SentMessage> sent;
 };
 
 } // namespace engine

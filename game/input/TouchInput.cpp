@@ -42,7 +42,11 @@ void TouchInput::OnUpdate() {
 void TouchInput::Describe(engine::Registry& r) {
     r.Add<TouchInput>("TouchInput")
         .Field("touchInputMask", &TouchInput::touchInputMask)
-        .ReadOnly("touchList", &TouchInput::touchList);
+        .ReadOnly("touchList", &TouchInput::touchList)
+        .Sends("OnTouchDown")
+        .MaySend("OnTouchUp")
+        .MaySend("OnTouchStay")
+        .MaySend("OnTouchExit");
 }
 
 } // namespace game

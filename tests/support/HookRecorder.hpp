@@ -41,6 +41,15 @@ public:
             .Message("OnTouchStay", &HookRecorder::OnTouchStay)
             .Message("OnTouchExit", &HookRecorder::OnTouchExit);
     }
+    /// A registry that holds this type alone, made once.
+    static engine::Registry& AloneInRegistry() {
+        static engine::Registry r = [] {
+            engine::Registry reg;
+            Describe(reg);
+            return reg;
+        }();
+        return r;
+    }
 
 private:
     void Note(const std::string& what) { log().Write(gameObject().Name() + "." + what); }
