@@ -1,6 +1,6 @@
 // The game on the SDL platform (dummy video driver): a click shorter than a frame is still a whole tap;
 // leaving the window stops game time and sound and coming back starts them again; going to the
-// background reaches GameControl, which saves.
+// background reaches GameControl, which saves; the autoplay player plays in a window too.
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,13 @@
 
 #include <unistd.h>
 
+#include "app/lib/Autoplay.hpp"
 #include "app/lib/GameApp.hpp"
 #include "engine/audio/core/RecordingMixer.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/sdl/SdlPlatform.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "game/state/GameControl.hpp"
 
 namespace fs = std::filesystem;
 
@@ -112,6 +115,18 @@ TEST_F(WindowGame, GoingToTheBackgroundSavesTheGame) {
     Push(SDL_APP_DIDENTERFOREGROUND);
     Frame();
     EXPECT_FALSE(game->Engine().time.paused);
+}
+
+TEST_F(WindowGame, TheAutoplayPlayerPressesPlayAndScores) {
+    app::Autoplay player(1);
+    engine::Engine& e = game->Engine();
+    auto scored = [&] { return game::GameControl::control && game::GameControl::control->score > 0; };
+    for (int i = 0; i < 3000 && !(e.Scenes().ActiveSceneName() == "Level 1" && scored()); ++i) {
+        player.BeforeFrame(e, *platform);
+        Frame();
+    }
+    EXPECT_EQ(e.Scenes().ActiveSceneName(), "Level 1");
+    EXPECT_TRUE(scored());
 }
 
 } // namespace
