@@ -73,10 +73,12 @@ void Engine::RunFrame() {
     StepParticles();
     // 5. Routines whose real-time wait has passed.
     routines.Run(now, *world);
-    // 6. End of frame: removals, then a requested scene load.
+    // 6. Service steps (the ad network delivers what came due), after every hook and routine.
+    for (std::size_t i = 0; i < serviceSteps.size(); ++i) serviceSteps[i](time.realTime);
+    // 7. End of frame: removals, then a requested scene load.
     world->FlushRemovals();
     scenes->ApplyPendingLoad();
-    // 7. Drawing, when something draws.
+    // 8. Drawing, when something draws.
     if (onFrameEnd) onFrameEnd();
 }
 

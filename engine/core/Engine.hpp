@@ -47,7 +47,8 @@ public:
     SceneManager& Scenes() { return *scenes; }
     AudioMixer& Mixer() { return *mixer; }
 
-    /// One frame: input, first-frame hooks, physics, every-frame hooks, routines, end of frame.
+    /// One frame: input, first-frame hooks, physics, every-frame hooks, routines, service steps, end of
+    /// frame.
     void RunFrame();
     /// The application ends: every object is switched off (so the state is saved), then all are freed.
     void Shutdown();
@@ -66,6 +67,10 @@ public:
         auto it = services.find(std::type_index(typeid(T)));
         return it == services.end() ? nullptr : static_cast<T*>(it->second);
     }
+
+    /// A service's turn in every frame (step 6: after the routines, before the end of the frame), given
+    /// the real time; steps run in the order they were added (the ad network delivers its events here).
+    void AddServiceStep(std::function<void(double realTime)> step) { serviceSteps.push_back(std::move(step)); }
 
     /// Called after the end of each frame when something draws (the window, screenshots).
     std::function<void()> onFrameEnd;
@@ -86,6 +91,7 @@ private:
     std::vector<class Behaviour*> startBatch;
     std::function<void(SceneObject&, SceneObject&)> triggerSink;
     std::map<std::type_index, void*> services;
+    std::vector<std::function<void(double)>> serviceSteps;
     double lastRealTime = 0;
     bool shutDown = false;
 };

@@ -12,15 +12,10 @@ void AdNetworkPump::Attach(engine::Engine& engine, std::shared_ptr<AdNetwork> ne
     const engine::Json def = {{"name", kObjectName}, {"behaviours", engine::Json::array({{{"type", "AdNetworkPump"}}})}};
     engine::SceneObject& o = engine::SceneBuilder(engine).BuildOne(def, "the ad network");
     engine.GetWorld().KeepAcrossLoads(o);
-    o.GetBehaviour<AdNetworkPump>()->network = std::move(network);
-}
-
-void AdNetworkPump::Arm() {
-    // Armed again before the pump runs, so nothing a handler does can end the chain.
-    StartRoutine(0, [this] {
-        Arm();
-        if (network) network->Pump(engine().time.realTime);
+    engine.AddServiceStep([weak = std::weak_ptr<AdNetwork>(network)](double now) {
+        if (std::shared_ptr<AdNetwork> n = weak.lock()) n->Pump(now);
     });
+    o.GetBehaviour<AdNetworkPump>()->network = std::move(network);
 }
 
 void AdNetworkPump::Describe(engine::Registry& r) { r.Add<AdNetworkPump>("AdNetworkPump"); }

@@ -1,7 +1,7 @@
 #pragma once
-// The network's turn in each frame, on its kept "Ad Network" object: a routine that runs after every
-// update of the frame and before its end, pumps the network, and arms itself again for the next frame.
-// The object owns the network for the whole run.
+// The network's home: the kept "Ad Network" object owns the network for the whole run, and Attach gives
+// the network its turn in every frame as an engine service step (after every hook and routine, before
+// the end of the frame). The step holds the network weakly: once the object is gone, it does nothing.
 
 #include <memory>
 
@@ -23,11 +23,9 @@ public:
     /// Makes the kept "Ad Network" object in `engine` and hands it the network.
     static void Attach(engine::Engine& engine, std::shared_ptr<AdNetwork> network);
 
-    void OnStart() override { Arm(); }
     static void Describe(engine::Registry& registry);
 
 private:
-    void Arm();
     std::shared_ptr<AdNetwork> network;
 };
 

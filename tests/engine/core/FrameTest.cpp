@@ -154,6 +154,26 @@ TEST(Frame, RoutinesEndWithTheirObject) {
     EXPECT_FALSE(f.log.Contains("R.Routine"));
 }
 
+TEST(Frame, ServiceStepsComeAfterTheRoutinesAndBeforeTheEndOfTheFrame) {
+    EngineFixture f(Recorders());
+    f.AddScene(R"({"name": "A", "objects": [{"name": "R", "behaviours": [{"type": "HookRecorder", "routineSeconds": 0.01}]}]})");
+    f.AddScene(R"({"name": "B", "objects": []})");
+    f.Load("A");
+    std::vector<double> times;
+    f.engine->AddServiceStep([&](double now) {
+        times.push_back(now);
+        f.log.Write("Service");
+        if (times.size() == 2) f.engine->Scenes().LoadScene("B");
+    });
+    f.Frame();
+    f.log.Clear();
+    f.Frame();  // the routine is due, the service asks for a load: the old scene goes at the end
+    EXPECT_EQ(Take(f.log), (std::vector<std::string>{"R.OnUpdate", "R.Routine", "Service", "R.OnDisable"}));
+    ASSERT_EQ(times.size(), 2u);  // one step a frame, given this frame's real time
+    EXPECT_LT(times[0], times[1]);
+    EXPECT_EQ(times[1], f.engine->time.realTime);
+}
+
 TEST(Frame, GameTimeIsClampedAndRealTimeIsNot) {
     EngineFixture f(Recorders());
     f.AddScene(kTwoObjects);
