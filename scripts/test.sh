@@ -8,6 +8,9 @@ jobs=$(nproc)
 echo "== tiers: no SDL or Box2D header in game/ or services/"
 scripts/check_tiers.sh
 
+echo "== every engine, services, game and app source compiles on its own (the unity build off)"
+scripts/check_unity_off.sh "$jobs"
+
 echo "== build and test (RelWithDebInfo)"
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"
