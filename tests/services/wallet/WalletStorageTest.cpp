@@ -196,6 +196,14 @@ TEST_F(WalletLockedFileTest, LockedAtOpenStillOpensAndWritesOnceTheLockGoes) {
     auto other = walletTest::OpenRaw(folder.File());
     walletTest::ExecRaw(other.get(), "BEGIN EXCLUSIVE");
     Wallet wallet(log, folder.Path(), shortWait);
+    if (!engine::BackgroundQueue::threaded) {
+        // A build without threads keeps a rollback journal, and another's lock keeps it from reading.
+        EXPECT_FALSE(wallet.IsPersistent());
+        ASSERT_EQ(log.Entries().size(), 1u);
+        EXPECT_EQ(log.Entries()[0], FallbackLine("cannot open", folder.File(), "database is locked"));
+        walletTest::ExecRaw(other.get(), "ROLLBACK");
+        return;
+    }
     // The write-ahead log lets the wallet read while another holds the file: it opens with what is stored.
     EXPECT_TRUE(wallet.IsPersistent());
     EXPECT_EQ(wallet.GetBalances(), (Entries{{"coins", 7}}));
