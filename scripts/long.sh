@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The long forms of the reliability tests, one after another, with a table of what each did:
 #   - the save-file fuzzer for 10 million inputs, the scene, settings and script fuzzers for
-#     1 million each (address and undefined-behaviour sanitizers, leak check at the end);
+#     1 million each, the scene drawing fuzzer for 200,000 (it draws a frame of each scene; address
+#     and undefined-behaviour sanitizers, leak check at the end);
 #   - 1,000 kills of a child saving the player's data, and 1,000 of one buying in the shop;
 #   - touch storms of 100,000 frames in every scene, under the sanitizers;
 #   - an hour of game time of headless autoplay, memory compared with a quarter of an hour: in the
 #     plain build for flatness, and under the sanitizers (their quarantine bounded) for reports.
 # CI runs the short forms of all of these (scripts/test.sh). One run took 41 minutes after the
-# builds; docs/reliability.md has its figures.
+# builds, before the drawing fuzzer (about nine minutes more) was added; docs/reliability.md has the
+# figures of a later run.
 #
 # Build folders: JUGGLE_BUILD (default build/default), JUGGLE_SANITIZE_BUILD (build/sanitize),
 # JUGGLE_FUZZ_BUILD (build/clang). The table goes to standard output and to
@@ -71,6 +73,8 @@ step fuzz-save env JUGGLE_FUZZ_BUILD="$fuzz" JUGGLE_FUZZ_ONLY=player_data \
   JUGGLE_FUZZ_SAVE_RUNS="${JUGGLE_LONG_SAVE_RUNS:-10000000}" scripts/fuzz.sh
 step fuzz-others env JUGGLE_FUZZ_BUILD="$fuzz" JUGGLE_FUZZ_ONLY="scene settings script" \
   JUGGLE_FUZZ_OTHER_RUNS="${JUGGLE_LONG_OTHER_RUNS:-1000000}" scripts/fuzz.sh
+step fuzz-draw env JUGGLE_FUZZ_BUILD="$fuzz" JUGGLE_FUZZ_ONLY=scene_draw \
+  JUGGLE_FUZZ_OTHER_RUNS="${JUGGLE_LONG_DRAW_RUNS:-200000}" scripts/fuzz.sh
 step kill-saving env JUGGLE_KILL_ROUNDS="${JUGGLE_LONG_KILLS:-1000}" \
   "$plain/game_state_tests" --gtest_filter='KillWhileSaving*'
 step kill-buying env JUGGLE_KILL_ROUNDS="${JUGGLE_LONG_KILLS:-1000}" \
