@@ -1,5 +1,7 @@
 #include "game/state/GameControl.hpp"
 
+#include <type_traits>
+
 #include "engine/core/Engine.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Touch.hpp"
@@ -12,20 +14,9 @@ namespace game {
 
 engine::BehaviourRef<GameControl> GameControl::control;
 std::string GameControl::previousSceneName;
-int GameControl::starLevel = 0;
-int GameControl::ceaseCellSplitLevel = 0;
-int GameControl::destroyBallLevel = 0;
-int GameControl::multiplyerLevel = 0;
-int GameControl::highScore = 0;
-int GameControl::statsTapCounter = 0;
-int GameControl::statsStarCounter = 0;
-int GameControl::statsCeaseCellSplitCounter = 0;
-int GameControl::statsMultiplyCounter = 0;
-int GameControl::statsDestroyBallCounter = 0;
-int GameControl::statsCoinCounter = 0;
-int GameControl::adCountTracker = 0;
-int GameControl::GameCountTracker = 0;
-bool GameControl::soundOn = true;
+#define JUGGLE_GAME_CONTROL_START(type, saveName, liveName, liveStart) type GameControl::liveName = liveStart;
+JUGGLE_SAVED_FIELDS(JUGGLE_GAME_CONTROL_START)
+#undef JUGGLE_GAME_CONTROL_START
 
 void GameControl::OnCreate() {
     GameControl* current = control.Get();
@@ -66,20 +57,9 @@ std::string GameControl::SavePath() const { return engine().platform.PersistentD
 
 void GameControl::Save() {
     PlayerData data;
-    data.starLevel = starLevel;
-    data.ceaseCellSplitLevel = ceaseCellSplitLevel;
-    data.destroyBallLevel = destroyBallLevel;
-    data.multiplyerLevel = multiplyerLevel;
-    data.highScore = highScore;
-    data.soundOnOff = soundOn;
-    data.statsTapCounter = statsTapCounter;
-    data.statsStarCounter = statsStarCounter;
-    data.statsCeaseCellSplitCounter = statsCeaseCellSplitCounter;
-    data.statsMultiplyCounter = statsMultiplyCounter;
-    data.statsDestroyBallCounter = statsDestroyBallCounter;
-    data.statsCoinCounter = statsCoinCounter;
-    data.adCountTracker = adCountTracker;
-    data.GameCountTracker = GameCountTracker;
+#define JUGGLE_SAVE_FIELD(type, saveName, liveName, liveStart) data.saveName = liveName;
+    JUGGLE_SAVED_FIELDS(JUGGLE_SAVE_FIELD)
+#undef JUGGLE_SAVE_FIELD
     if (saveInBackground) {
         SaveSlot().SaveInBackground(SavePath(), data, log());
     } else {
@@ -91,40 +71,24 @@ void GameControl::Load() {
     const std::optional<PlayerData> loaded = SaveSlot().Load(SavePath(), log());
     if (!loaded) return;  // no file, or a bad one (already logged): nothing changes
     const PlayerData& data = *loaded;
-    starLevel = data.starLevel;
-    ceaseCellSplitLevel = data.ceaseCellSplitLevel;
-    destroyBallLevel = data.destroyBallLevel;
-    multiplyerLevel = data.multiplyerLevel;
-    highScore = data.highScore;
-    soundOn = data.soundOnOff;
-    statsTapCounter = data.statsTapCounter;
-    statsStarCounter = data.statsStarCounter;
-    statsCeaseCellSplitCounter = data.statsCeaseCellSplitCounter;
-    statsMultiplyCounter = data.statsMultiplyCounter;
-    statsDestroyBallCounter = data.statsDestroyBallCounter;
-    statsCoinCounter = data.statsCoinCounter;
-    adCountTracker = data.adCountTracker;
-    GameCountTracker = data.GameCountTracker;
+#define JUGGLE_LOAD_FIELD(type, saveName, liveName, liveStart) liveName = data.saveName;
+    JUGGLE_SAVED_FIELDS(JUGGLE_LOAD_FIELD)
+#undef JUGGLE_LOAD_FIELD
 }
 
 void GameControl::Describe(engine::Registry& r) {
     r.Add<GameControl>("GameControl").ReadOnly("score", &GameControl::score);
     r.StaticRef("GameControl.control", &control);
     r.Static("GameControl.previousSceneName", &previousSceneName);
-    r.Static("GameControl.starLevel", &starLevel);
-    r.Static("GameControl.ceaseCellSplitLevel", &ceaseCellSplitLevel);
-    r.Static("GameControl.destroyBallLevel", &destroyBallLevel);
-    r.Static("GameControl.multiplyerLevel", &multiplyerLevel);
-    r.Static("GameControl.highScore", &highScore);
-    r.Static("GameControl.statsTapCounter", &statsTapCounter);
-    r.Static("GameControl.statsStarCounter", &statsStarCounter);
-    r.Static("GameControl.statsCeaseCellSplitCounter", &statsCeaseCellSplitCounter);
-    r.Static("GameControl.statsMultiplyCounter", &statsMultiplyCounter);
-    r.Static("GameControl.statsDestroyBallCounter", &statsDestroyBallCounter);
-    r.Static("GameControl.statsCoinCounter", &statsCoinCounter);
-    r.Static("GameControl.adCountTracker", &adCountTracker);
-    r.Static("GameControl.GameCountTracker", &GameCountTracker);
-    r.Static("GameControl.soundOn", &soundOn);
+    // The numbers, then the switch: the order the dump and the scripts have always shown them in.
+#define JUGGLE_STATIC_NUMBER(type, saveName, liveName, liveStart) \
+    if constexpr (!std::is_same_v<type, bool>) r.Static("GameControl." #liveName, &liveName);
+#define JUGGLE_STATIC_SWITCH(type, saveName, liveName, liveStart) \
+    if constexpr (std::is_same_v<type, bool>) r.Static("GameControl." #liveName, &liveName);
+    JUGGLE_SAVED_FIELDS(JUGGLE_STATIC_NUMBER)
+    JUGGLE_SAVED_FIELDS(JUGGLE_STATIC_SWITCH)
+#undef JUGGLE_STATIC_NUMBER
+#undef JUGGLE_STATIC_SWITCH
 }
 
 } // namespace game

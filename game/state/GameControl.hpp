@@ -8,6 +8,7 @@
 
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Ref.hpp"
+#include "game/state/SavedFields.hpp"
 
 namespace engine {
 class Registry;
@@ -21,21 +22,12 @@ class GameControl : public engine::Behaviour {
 public:
     static engine::BehaviourRef<GameControl> control;
     static std::string previousSceneName;
-    static int starLevel;
-    static int ceaseCellSplitLevel;
-    static int destroyBallLevel;
-    static int multiplyerLevel;
-    static int highScore;
+    // The saved class-level fields (starLevel, highScore, soundOn, the statistics, ...): one a row of
+    // game/state/SavedFields.hpp.
+#define JUGGLE_GAME_CONTROL_FIELD(type, saveName, liveName, liveStart) static type liveName;
+    JUGGLE_SAVED_FIELDS(JUGGLE_GAME_CONTROL_FIELD)
+#undef JUGGLE_GAME_CONTROL_FIELD
     int score = 0;
-    static int statsTapCounter;
-    static int statsStarCounter;
-    static int statsCeaseCellSplitCounter;
-    static int statsMultiplyCounter;
-    static int statsDestroyBallCounter;
-    static int statsCoinCounter;
-    static int adCountTracker;
-    static int GameCountTracker;
-    static bool soundOn;
 
     void OnCreate() override;
     void OnUpdate() override;

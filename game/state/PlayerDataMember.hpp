@@ -1,7 +1,7 @@
 #pragma once
-// PlayerData's members by name, in the order the save file lists them. The codec matches a file's
-// members against this table and the save tools key their JSON by it; a new member of PlayerData
-// needs a row here too, or it is neither saved nor shown.
+// PlayerData's members by name, in the order the save file lists them (the rows of
+// game/state/SavedFields.hpp). The codec matches a file's members against this table and the save
+// tools key their JSON by it.
 
 #include "game/state/PlayerData.hpp"
 
@@ -19,22 +19,17 @@ struct PlayerDataMember {
     bool PlayerData::*flag = nullptr;
 };
 
-inline constexpr std::array<PlayerDataMember, 14> playerDataMembers = {{
-    {"starLevel", &PlayerData::starLevel},
-    {"ceaseCellSplitLevel", &PlayerData::ceaseCellSplitLevel},
-    {"destroyBallLevel", &PlayerData::destroyBallLevel},
-    {"multiplyerLevel", &PlayerData::multiplyerLevel},
-    {"highScore", &PlayerData::highScore},
-    {"soundOnOff", nullptr, &PlayerData::soundOnOff},
-    {"statsTapCounter", &PlayerData::statsTapCounter},
-    {"statsStarCounter", &PlayerData::statsStarCounter},
-    {"statsCeaseCellSplitCounter", &PlayerData::statsCeaseCellSplitCounter},
-    {"statsMultiplyCounter", &PlayerData::statsMultiplyCounter},
-    {"statsDestroyBallCounter", &PlayerData::statsDestroyBallCounter},
-    {"statsCoinCounter", &PlayerData::statsCoinCounter},
-    {"adCountTracker", &PlayerData::adCountTracker},
-    {"GameCountTracker", &PlayerData::GameCountTracker},
-}};
+/// The row of an int32 member, or of the Boolean member.
+constexpr PlayerDataMember PlayerDataRow(std::string_view name, std::int32_t PlayerData::*number) {
+    return {name, number, nullptr};
+}
+constexpr PlayerDataMember PlayerDataRow(std::string_view name, bool PlayerData::*flag) {
+    return {name, nullptr, flag};
+}
+
+#define JUGGLE_PLAYER_DATA_ROW(type, saveName, liveName, liveStart) PlayerDataRow(#saveName, &PlayerData::saveName),
+inline constexpr std::array playerDataMembers = {JUGGLE_SAVED_FIELDS(JUGGLE_PLAYER_DATA_ROW)};
+#undef JUGGLE_PLAYER_DATA_ROW
 
 /// The row named `name`, or null when PlayerData has no such member.
 constexpr const PlayerDataMember* FindPlayerDataMember(std::string_view name) {

@@ -5,11 +5,13 @@
 
 #include <chrono>
 #include <filesystem>
+#include <type_traits>
 
 #include "engine/core/World.hpp"
 #include "game/state/GameControl.hpp"
 #include "game/state/PlayerDataFile.hpp"
 #include "game/state/ProgressNotice.hpp"
+#include "game/state/SavedFields.hpp"
 #include "services/wallet/Wallet.hpp"
 #include "tests/services/wallet/WalletTestSupport.hpp"
 #include "tests/support/EngineFixture.hpp"
@@ -141,6 +143,30 @@ TEST_F(GameControlTest, ANoticeShowsWhileProgressCannotBeSavedAndGoesWhenItCan) 
     f.Frames(2);
     EXPECT_EQ(notice(), "Progress is not being saved");  // from the load on, not only from the first save
     fs::remove(SaveFile());
+}
+
+TEST_F(GameControlTest, EveryRowOfTheSavedTableIsShownSavedAndLoaded) {
+    f.Load("Menu");
+    f.Frame();
+    int next = 0;
+    // Each field gets a value of its own (the switch: the opposite of its start), is saved, is put back
+    // to its start value, and comes back from the file.
+#define SET_FIELD(type, saveName, liveName, liveStart)                                          \
+    GameControl::liveName = std::is_same_v<type, bool> ? !(liveStart) : static_cast<type>(++next + 40); \
+    EXPECT_NE(testing_support::TestRegistry().FindStatic("GameControl." #liveName), nullptr) << #liveName;
+    JUGGLE_SAVED_FIELDS(SET_FIELD)
+#undef SET_FIELD
+    GameControl* control = GameControl::control.Get();
+    ASSERT_NE(control, nullptr);
+    control->Save();
+    testing_support::TestRegistry().ResetStatics();  // every class-level field back to its start
+    control->Load();
+    next = 0;
+#define CHECK_FIELD(type, saveName, liveName, liveStart)                                                     \
+    EXPECT_EQ(GameControl::liveName, (std::is_same_v<type, bool> ? !(liveStart) : static_cast<type>(++next + 40))) \
+        << #liveName;
+    JUGGLE_SAVED_FIELDS(CHECK_FIELD)
+#undef CHECK_FIELD
 }
 
 TEST_F(GameControlTest, GoingToTheBackgroundSaves) {
