@@ -73,7 +73,7 @@ template <class R> void Allocations(benchmark::State& state) {
     }
     // The figure means something only if the frames stayed steady: still in play, every ball still there.
     run.Engine().GetWorld().FindAllWithTag("Ball", present);
-    if (static_cast<int>(present.size()) != balls || run.Engine().Scenes().ActiveSceneName() == "Game Over")
+    if (static_cast<int>(present.size()) != balls || run.Engine().GetScenes().GetActiveSceneName() == "Game Over")
         state.SkipWithError("balls were lost: the frames were not steady");
     state.counters["allocations"] = static_cast<double>(count);
     state.counters["balls"] = static_cast<double>(present.size());

@@ -109,14 +109,14 @@ inline std::string BoxSceneJson(int balls) {
 struct BoxRun : Run {
     explicit BoxRun(int balls) : Run("/nonexistent-juggle-bench"),
           engine(platform, app::GameRegistry(), log, mixer, 1) {
-        engine.Scenes().AddScene("Box", engine::Json::parse(BoxSceneJson(balls)));
-        engine.Scenes().LoadNow("Box");
+        engine.GetScenes().AddScene("Box", engine::Json::parse(BoxSceneJson(balls)));
+        engine.GetScenes().LoadNow("Box");
         // Each ball on its way at 4 units a second, the directions spread by the golden angle.
         int i = 0;
-        for (engine::SceneObject* o : engine.GetWorld().Objects()) {
-            if (o->Tag() != "Ball" || !o->Body()) continue;
+        for (engine::SceneObject* o : engine.GetWorld().GetObjects()) {
+            if (o->GetTag() != "Ball" || !o->GetBody()) continue;
             const float a = 2.39996323f * static_cast<float>(i++);
-            o->Body()->SetVelocity({4 * std::cos(a), 4 * std::sin(a), 0});
+            o->GetBody()->SetVelocity({4 * std::cos(a), 4 * std::sin(a), 0});
         }
     }
     engine::Engine& Engine() override { return engine; }
@@ -137,7 +137,7 @@ struct PlayRun : HasScratchDir, Run {
         // As a player gets there: the first scene makes the objects that live across loads, then play.
         game->Start();
         Frames(2);
-        Engine().Scenes().LoadScene("Level 1");
+        Engine().GetScenes().LoadScene("Level 1");
         Frames(2);
         KeepBallsInPlay();
         // The scene brings its own first ball; the rest are copies of the template.
@@ -157,8 +157,8 @@ struct PlayRun : HasScratchDir, Run {
     };
     View FieldView() {
         engine::Engine& e = Engine();
-        const engine::SceneObject* cam = e.MainCamera();
-        const engine::Vec3 c = cam ? cam->Position() : engine::Vec3{9.5f, 17, -30};
+        const engine::SceneObject* cam = e.GetMainCamera();
+        const engine::Vec3 c = cam ? cam->GetPosition() : engine::Vec3{9.5f, 17, -30};
         const float h = cam && cam->GetCamera() ? cam->GetCamera()->size : 17.25f;
         const float w = h * engine::Camera::kAspect;
         return {c.x - w, c.x + w, c.y - h, c.y + h};
@@ -170,10 +170,10 @@ struct PlayRun : HasScratchDir, Run {
     void KeepBallsInPlay() {
         engine::Engine& e = Engine();
         bool walls = false, ceiling = false;
-        for (engine::SceneObject* o : e.GetWorld().Objects()) {
-            if (o->Layer() == kWallLayer) walls = true;
-            if (o->Layer() == kCeilingLayer) ceiling = true;
-            if (o->Layer() == kLoseLayer && o->GetCollider() && o->GetCollider()->IsTrigger()) o->SetActive(false);
+        for (engine::SceneObject* o : e.GetWorld().GetObjects()) {
+            if (o->GetLayer() == kWallLayer) walls = true;
+            if (o->GetLayer() == kCeilingLayer) ceiling = true;
+            if (o->GetLayer() == kLoseLayer && o->GetCollider() && o->GetCollider()->IsTrigger()) o->SetActive(false);
         }
         const View v = FieldView();
         const float cx = (v.left + v.right) / 2, cy = (v.bottom + v.top) / 2, w = v.right - v.left, h = v.top - v.bottom;
@@ -196,7 +196,7 @@ struct PlayRun : HasScratchDir, Run {
             const float x = v.left + 1 + 1.5f * static_cast<float>(i % columns) + 0.2f * static_cast<float>((i / columns) % 2);
             const float y = v.bottom + 2 + std::fmod(1.5f * static_cast<float>(i / columns), h);
             if (haveTemplate) {
-                e.Scenes().Instantiate(engine::PrefabRef{"Ball"}, {x, y, 0}, 0);
+                e.GetScenes().Instantiate(engine::PrefabRef{"Ball"}, {x, y, 0}, 0);
             } else {
                 engine::Json def = engine::Json::parse(R"({"name": "Ball", "tag": "Ball", "layer": 8,
                     "body": {"mass": 1, "fixedRotation": true}, "collider": {"radius": 1, "bounciness": 0.4, "friction": 0.2}})");
@@ -284,7 +284,7 @@ private:
         for (auto it = fixtures.rbegin(); it != fixtures.rend(); ++it) {
             b2Fixture* f = *it;
             const auto* c = reinterpret_cast<const engine::Collider*>(f->GetUserData().pointer);
-            infos.push_back(c ? Info{c->Object().Layer(), c->ZMin(), c->ZMax()} : Info{0, -1e30f, 1e30f});
+            infos.push_back(c ? Info{c->GetObject().GetLayer(), c->ZMin(), c->ZMax()} : Info{0, -1e30f, 1e30f});
             b2FixtureDef fd;
             fd.shape = f->GetShape();
             fd.friction = f->GetFriction();

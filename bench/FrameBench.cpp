@@ -73,7 +73,7 @@ template <class R> void EngineFrame(benchmark::State& state) {
     const double start = ThreadNanoseconds();
     MeasuredFrames(state, run);
     state.counters["ns"] = (ThreadNanoseconds() - start) / static_cast<double>(state.iterations());
-    state.counters["bodies"] = run.Engine().Physics().Box2D().GetBodyCount();
+    state.counters["bodies"] = run.Engine().GetPhysics().Box2D().GetBodyCount();
 }
 
 /// The frames of EngineFrame again, the same world from the same state, with only their Box2D steps timed.
@@ -88,7 +88,7 @@ template <class R> void StepInFrame(benchmark::State& state) {
     timeSteps = false;
     const double iterations = static_cast<double>(state.iterations());
     state.counters["ns"] = std::max(0.0, stepNanoseconds / iterations - clockRead);
-    state.counters["bodies"] = run.Engine().Physics().Box2D().GetBodyCount();
+    state.counters["bodies"] = run.Engine().GetPhysics().Box2D().GetBodyCount();
 }
 
 template <class R> void RawStep(benchmark::State& state) {
@@ -97,7 +97,7 @@ template <class R> void RawStep(benchmark::State& state) {
         // The engine makes the bodies and gives them their first pushes; the copy takes over from there.
         R run(static_cast<int>(state.range(0)));
         run.Frames(bench::kWarmUp);
-        raw = std::make_unique<bench::RawWorld>(run.Engine().Physics());
+        raw = std::make_unique<bench::RawWorld>(run.Engine().GetPhysics());
     }
     for (int i = 0; i < bench::kWarmUp; ++i) raw->Step();
     MeasuredSteps(state, *raw);

@@ -141,8 +141,8 @@ RealPlay PlayOneGame(double seconds, std::uint64_t seed) {
     out.frame.reserve(frames);
     std::string scene;
     game->Start();
-    for (std::size_t i = 0; i < frames && !e.QuitRequested(); ++i) {
-        const int crowd = e.Scenes().ActiveSceneName() == "Level 1" ? BallCount(e) : 0;
+    for (std::size_t i = 0; i < frames && !e.IsQuitRequested(); ++i) {
+        const int crowd = e.GetScenes().GetActiveSceneName() == "Level 1" ? BallCount(e) : 0;
         const Clock::time_point start = Clock::now();
         const double cpu = ThreadSeconds();
         platform.Advance(bench::kFrame);
@@ -151,8 +151,8 @@ RealPlay PlayOneGame(double seconds, std::uint64_t seed) {
         out.frame.push_back(std::max(0.0, ThreadSeconds() - cpu - kClockRead));
         out.wall.push_back(Seconds(Clock::now() - start));
         out.crowd.push_back(crowd);
-        const bool load = e.Scenes().ActiveSceneName() != scene || i == 0;
-        scene = e.Scenes().ActiveSceneName();
+        const bool load = e.GetScenes().GetActiveSceneName() != scene || i == 0;
+        scene = e.GetScenes().GetActiveSceneName();
         out.loaded.push_back(load ? scene : std::string());
     }
     out.coins = Coins(game->Wallet()) - coinsBefore;

@@ -77,8 +77,8 @@ struct PlayFrame {
         app::GameAppConfig config;
         config.scenesDir = app::DefaultScenesDir();
         game = std::make_unique<app::GameApp>(platform, mixer, log, config);
-        game->Engine().Scenes().AddScene("Level 1, 28 balls", PlaySceneWithBalls());
-        game->Engine().Scenes().LoadNow("Level 1, 28 balls");
+        game->Engine().GetScenes().AddScene("Level 1, 28 balls", PlaySceneWithBalls());
+        game->Engine().GetScenes().LoadNow("Level 1, 28 balls");
         for (int i = 0; i < 3; ++i) {
             platform.Advance(1.0 / 60.0);
             game->RunFrame();

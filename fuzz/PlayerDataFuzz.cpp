@@ -28,6 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::Log log;
     const auto parsed = game::PlayerDataFile::Parse(bytes, "fuzz input", log);
     if (parsed.has_value() != decoded.data.has_value()) std::abort();
-    if (log.Entries().size() != (parsed ? 0u : 1u)) std::abort();
+    if (log.GetEntries().size() != (parsed ? 0u : 1u)) std::abort();
     return 0;
 }

@@ -76,13 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::RecordingMixer mixer;
     engine::Engine engine(platform, registry, log, mixer, 1);
     try {
-        engine.Scenes().LoadBuildList(Folder());
-        engine.Scenes().CheckAll();
+        engine.GetScenes().LoadBuildList(Folder());
+        engine.GetScenes().CheckAll();
     } catch (const engine::SceneError&) {
         return 0;  // the scene fuzzer's business: refused with a clear error
     }
     try {
-        engine.Scenes().LoadNow("Fuzz");
+        engine.GetScenes().LoadNow("Fuzz");
         engine.RunFrame();
     } catch (const engine::SceneError&) {
         return 0;

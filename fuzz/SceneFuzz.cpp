@@ -63,8 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::RecordingMixer mixer;
     engine::Engine engine(platform, registry, log, mixer, 1);
     try {
-        engine.Scenes().LoadBuildList(Folder());
-        engine.Scenes().CheckAll();
+        engine.GetScenes().LoadBuildList(Folder());
+        engine.GetScenes().CheckAll();
     } catch (const engine::SceneError& e) {
         const std::string why = e.what();
         if (why.empty()) std::abort();

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const game::GameSettings read = game::GameSettings::Load(Path(), log);
     const game::GameSettings defaults;
     bool failed = false;
-    for (const std::string& entry : log.Entries()) {
+    for (const std::string& entry : log.GetEntries()) {
         if (entry.empty()) std::abort();
         if (entry.rfind("Settings " + Path() + " could not be read (", 0) == 0) {
             if (failed) std::abort();  // one reason, once

@@ -28,7 +28,7 @@ std::string DefaultAssetsDir() { return GameData().assets; }
 GameApp::GameApp(engine::Platform& platform, engine::AudioMixer& mixer, engine::Log& log, const GameAppConfig& config)
     : registry(GameRegistry()), config(config) {
     registry.ResetStatics();
-    const std::string data = platform.PersistentDataPath();
+    const std::string data = platform.GetPersistentDataPath();
     std::error_code ec;
     std::filesystem::create_directories(data, ec);
     lock = std::make_unique<DataFolderLock>(data);
@@ -44,8 +44,8 @@ GameApp::GameApp(engine::Platform& platform, engine::AudioMixer& mixer, engine::
     engine->Provide(wallet.get());
     engine->Provide(&settings);
     engine->Provide<services::ShopItemEffects>(&powerupEffects);
-    engine->Scenes().LoadBuildList(config.scenesDir);
-    engine->Scenes().CheckAll();
+    engine->GetScenes().LoadBuildList(config.scenesDir);
+    engine->GetScenes().CheckAll();
 }
 
 GameApp::~GameApp() {
@@ -54,8 +54,8 @@ GameApp::~GameApp() {
 }
 
 void GameApp::Start() {
-    const auto& order = engine->Scenes().BuildOrder();
-    engine->Scenes().LoadNow(config.firstScene.empty() ? order.front() : config.firstScene);
+    const auto& order = engine->GetScenes().GetBuildOrder();
+    engine->GetScenes().LoadNow(config.firstScene.empty() ? order.front() : config.firstScene);
     // The simulated ad network, after the first scene so that scene's object ids stay as its file has
     // them; its kept objects (the pump, later the overlay) live in the engine for the whole run.
     services::mobileads::AdNetwork::Install(*engine, {settings.ads.adUnitId, settings.ads.loadDelay,

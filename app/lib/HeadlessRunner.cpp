@@ -72,13 +72,13 @@ public:
     void AfterFrame(GameApp& app, const ScreenshotFn& screenshot) {
         if (!active || !screenshot) return;
         engine::Engine& engine = app.Engine();
-        const std::string& scene = engine.Scenes().ActiveSceneName();
+        const std::string& scene = engine.GetScenes().GetActiveSceneName();
         if (scene != current) {
             current = scene;
-            since = engine.time.time;
+            since = engine.GetTime().time;
             taken = false;
         }
-        if (taken || engine.time.time - since < settleSeconds) return;
+        if (taken || engine.GetTime().time - since < settleSeconds) return;
         taken = true;
         std::string slug;
         for (char c : current) slug += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c)) : '-';
@@ -115,18 +115,18 @@ struct Run {
 
     /// One frame of --dt; false once the game has asked to quit.
     bool Frame() {
-        if (Engine().QuitRequested()) return false;
+        if (Engine().IsQuitRequested()) return false;
         platform.Advance(options.dt);
         if (options.autoplay) autoplay.BeforeFrame(Engine(), platform);
         app.RunFrame();
         ++framesRun;
         shots.AfterFrame(app, screenshot);
-        return !Engine().QuitRequested();
+        return !Engine().IsQuitRequested();
     }
 
     /// A finger goes down on a world point now and comes up again (the lift arrives a frame later).
     void TapWorld(engine::Vec3 p) {
-        engine::SceneObject* camera = Engine().MainCamera();
+        engine::SceneObject* camera = Engine().GetMainCamera();
         if (!camera) return;
         const engine::Vec3 s = Engine().WorldToScreen(*camera, p);
         const int finger = nextFinger++;
@@ -134,17 +134,17 @@ struct Run {
         platform.Queue({engine::InputEvent::Kind::FingerUp, finger, s.x, s.y, 0, {}});
     }
 
-    DumpExtras Extras() const { return {platform.ClipboardText(), platform.OpenedLinks()}; }
+    DumpExtras Extras() const { return {platform.GetClipboardText(), platform.OpenedLinks()}; }
 
     /// Runs one script command; returns an error text, empty when fine. Throws nothing.
     std::string Execute(const ScriptCommand& c, bool& stop) {
         using K = ScriptCommand::Kind;
         switch (c.kind) {
         case K::Wait: {
-            const double target = Engine().time.time + c.number;
+            const double target = Engine().GetTime().time + c.number;
             // Game time passes only while the game is not paused; a paused run would never get there.
             long long guard = static_cast<long long>(std::ceil(c.number / options.dt)) + 2;
-            while (Engine().time.time + 1e-9 < target && guard-- > 0)
+            while (Engine().GetTime().time + 1e-9 < target && guard-- > 0)
                 if (!Frame()) return stop = true, "";
             return "";
         }
@@ -155,13 +155,13 @@ struct Run {
         case K::Tap: {
             engine::SceneObject* o = Engine().GetWorld().Find(c.text);
             if (!o) return "no active object named '" + c.text + "'";
-            TapWorld(o->Position());
+            TapWorld(o->GetPosition());
             return "";
         }
         case K::TapId: {
             engine::SceneObject* o = Engine().GetWorld().GetById(static_cast<std::uint64_t>(c.number));
             if (!o || o->IsRemovalRequested()) return "no object with id " + std::to_string(static_cast<long long>(c.number));
-            TapWorld(o->Position());
+            TapWorld(o->GetPosition());
             return "";
         }
         case K::TapAt:
@@ -176,8 +176,8 @@ struct Run {
             platform.Queue({engine::InputEvent::Kind::KeyDown, 0, 0, 0, engine::kKeyEscape, {}});
             return "";
         case K::Load:
-            if (Engine().Scenes().BuildIndexOf(c.text) < 0) return "no scene named '" + c.text + "'";
-            Engine().Scenes().LoadScene(c.text);
+            if (Engine().GetScenes().BuildIndexOf(c.text) < 0) return "no scene named '" + c.text + "'";
+            Engine().GetScenes().LoadScene(c.text);
             return "";
         case K::Grant:
             app.Wallet().IncreaseBalance(c.text, static_cast<int>(c.number));
@@ -268,7 +268,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
     try {
         GameApp app(platform, mixer, log, config);
         platform.SetApplicationId(app.Settings().applicationId);
-        if (options.scene && app.Engine().Scenes().BuildIndexOf(*options.scene) < 0) {
+        if (options.scene && app.Engine().GetScenes().BuildIndexOf(*options.scene) < 0) {
             err << "juggle: no scene named '" << *options.scene << "'\n";
             return 2;
         }

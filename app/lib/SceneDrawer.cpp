@@ -39,10 +39,10 @@ bool Drawn(const engine::SceneObject& o) { return o.IsActive() && !o.IsRemovalRe
 
 void SceneDrawer::Fill(engine::Engine& engine, engine::DrawList& list) {
     list.Clear();
-    if (engine::SceneObject* camera = engine.MainCamera()) {
+    if (engine::SceneObject* camera = engine.GetMainCamera()) {
         const engine::Camera* c = camera->GetCamera();
-        list.camera.x = camera->Position().x;
-        list.camera.y = camera->Position().y;
+        list.camera.x = camera->GetPosition().x;
+        list.camera.y = camera->GetPosition().y;
         list.camera.halfHeight = c->size > 0 ? c->size : 5.0f;
         list.camera.background = c->background;
     } else {
@@ -50,13 +50,13 @@ void SceneDrawer::Fill(engine::Engine& engine, engine::DrawList& list) {
     }
 
     // Bodies are drawn between their last two physics poses, so motion is smooth at any frame rate.
-    const float alpha = engine.Physics().StepFraction();
-    for (engine::SceneObject* o : engine.GetWorld().Objects()) {
+    const float alpha = engine.GetPhysics().GetStepFraction();
+    for (engine::SceneObject* o : engine.GetWorld().GetObjects()) {
         if (!Drawn(*o)) continue;
         const engine::Vec3 p = o->DrawnPosition(alpha);
-        const engine::Vec3 scale = o->Scale();
+        const engine::Vec3 scale = o->GetScale();
 
-        if (const engine::SpriteRenderer* s = o->Sprite(); s && !s->sprite.empty()) {
+        if (const engine::SpriteRenderer* s = o->GetSprite(); s && !s->sprite.empty()) {
             engine::SpriteItem& item = list.AddSprite();
             item.image = s->sprite;
             item.x = p.x;
@@ -72,7 +72,7 @@ void SceneDrawer::Fill(engine::Engine& engine, engine::DrawList& list) {
             item.order = s->order;
         }
 
-        if (const engine::TextMesh* t = o->Text(); t && !t->text.empty()) {
+        if (const engine::TextMesh* t = o->GetText(); t && !t->text.empty()) {
             engine::TextItem& item = list.AddText();
             item.text = t->text;
             item.x = p.x + t->offsetX * scale.x;
@@ -87,9 +87,9 @@ void SceneDrawer::Fill(engine::Engine& engine, engine::DrawList& list) {
             item.outline = t->outline;
         }
 
-        if (const engine::ParticleSystem* ps = o->Particles(); ps && ps->Emitted()) {
+        if (const engine::ParticleSystem* ps = o->GetParticles(); ps && ps->Emitted()) {
             const engine::ParticleSystem::Settings& cfg = ps->settings;
-            for (const engine::ParticleSystem::Particle& spark : ps->Particles()) {
+            for (const engine::ParticleSystem::Particle& spark : ps->GetParticles()) {
                 const float t = std::clamp(ps->Progress(spark), 0.0f, 1.0f);
                 if (t >= 1) continue;
                 const float size = cfg.sizeStart + (cfg.sizeEnd - cfg.sizeStart) * t;

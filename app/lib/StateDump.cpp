@@ -28,12 +28,12 @@ Json Vec(engine::Vec3 v) { return Json::array({Round(v.x), Round(v.y), Round(v.z
 
 Json MakeStateDump(engine::Engine& engine, const services::Wallet& wallet, const DumpExtras& extras) {
     Json d;
-    d["frame"] = engine.time.frameCount;
-    d["time"] = engine.time.time;
-    d["realTime"] = engine.time.realTime;
-    d["scene"] = {{"name", engine.Scenes().ActiveSceneName()}, {"buildIndex", engine.Scenes().ActiveBuildIndex()}};
+    d["frame"] = engine.GetTime().frameCount;
+    d["time"] = engine.GetTime().time;
+    d["realTime"] = engine.GetTime().realTime;
+    d["scene"] = {{"name", engine.GetScenes().GetActiveSceneName()}, {"buildIndex", engine.GetScenes().GetActiveBuildIndex()}};
     Json statics = Json::object();
-    for (const engine::StaticField& s : engine.registry.Statics()) statics[s.name] = s.get();
+    for (const engine::StaticField& s : engine.GetRegistry().GetStatics()) statics[s.name] = s.get();
     d["statics"] = statics;
     d["score"] = game::GameControl::control ? Json(game::GameControl::control->score) : Json(nullptr);
     Json balances = Json::object(), owned = Json::object();
@@ -42,31 +42,31 @@ Json MakeStateDump(engine::Engine& engine, const services::Wallet& wallet, const
     d["wallet"] = {{"balances", balances}, {"owned", owned}};
     d["clipboard"] = extras.clipboard;
     d["openedLinks"] = extras.openedLinks;
-    d["quit"] = engine.QuitRequested();
+    d["quit"] = engine.IsQuitRequested();
 
     Json objects = Json::array();
-    for (engine::SceneObject* o : engine.GetWorld().Objects()) {
+    for (engine::SceneObject* o : engine.GetWorld().GetObjects()) {
         if (o->IsRemovalRequested()) continue;
         Json j;
-        j["id"] = o->Id();
-        j["name"] = o->Name();
-        j["tag"] = o->Tag();
-        j["layer"] = o->Layer();
+        j["id"] = o->GetId();
+        j["name"] = o->GetName();
+        j["tag"] = o->GetTag();
+        j["layer"] = o->GetLayer();
         j["active"] = o->IsActive();
-        j["position"] = Vec(o->Position());
-        j["velocity"] = o->Body() && o->Body()->Type() != engine::BodyType::Static ? Vec(o->Body()->Velocity()) : Json(nullptr);
-        j["sprite"] = o->Sprite() ? (o->Sprite()->sprite.empty() ? Json(nullptr) : Json(o->Sprite()->sprite)) : Json(nullptr);
-        j["text"] = o->Text() ? Json(o->Text()->text) : Json(nullptr);
-        if (const engine::AudioSource* a = o->Audio())
+        j["position"] = Vec(o->GetPosition());
+        j["velocity"] = o->GetBody() && o->GetBody()->GetType() != engine::BodyType::Static ? Vec(o->GetBody()->GetVelocity()) : Json(nullptr);
+        j["sprite"] = o->GetSprite() ? (o->GetSprite()->sprite.empty() ? Json(nullptr) : Json(o->GetSprite()->sprite)) : Json(nullptr);
+        j["text"] = o->GetText() ? Json(o->GetText()->text) : Json(nullptr);
+        if (const engine::AudioSource* a = o->GetAudio())
             j["audio"] = {{"clip", a->clip}, {"playing", a->IsPlaying()}, {"paused", a->IsPaused()}, {"plays", a->Plays()}};
         else
             j["audio"] = nullptr;
         Json behaviours = Json::object();
-        for (const auto& b : o->Behaviours()) {
-            if (!b->Type()) continue;
+        for (const auto& b : o->GetBehaviours()) {
+            if (!b->GetType()) continue;
             Json fields = Json::object();
-            for (const engine::FieldInfo& f : b->Type()->Fields()) fields[f.name] = f.get(*b);
-            behaviours[b->Type()->Name()] = fields;
+            for (const engine::FieldInfo& f : b->GetType()->GetFields()) fields[f.name] = f.get(*b);
+            behaviours[b->GetType()->GetName()] = fields;
         }
         j["behaviours"] = behaviours;
         objects.push_back(std::move(j));

@@ -61,7 +61,7 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
     int code = 0;
     try {
         GameApp app(platform, mixer, log, config);
-        if (options.scene && app.Engine().Scenes().BuildIndexOf(*options.scene) < 0) {
+        if (options.scene && app.Engine().GetScenes().BuildIndexOf(*options.scene) < 0) {
             err << "juggle: no scene named '" << *options.scene << "'\n";
             return 2;
         }
@@ -93,8 +93,8 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
             const double frameStart = platform.RealTime();
             if (options.autoplay) autoplay.BeforeFrame(engine, platform);
             app.RunFrame();
-            if (engine.Scenes().ActiveSceneName() != shownScene) {
-                shownScene = engine.Scenes().ActiveSceneName();
+            if (engine.GetScenes().GetActiveSceneName() != shownScene) {
+                shownScene = engine.GetScenes().GetActiveSceneName();
                 log.Write("Showing scene \"" + shownScene + "\"");
             }
             drawer.Fill(engine, list);
@@ -102,7 +102,7 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
             platform.SetOutputSize(renderer->View().OutputWidth(), renderer->View().OutputHeight());
 
             if (framesLeft > 0) --framesLeft;
-            const bool last = engine.QuitRequested() || framesLeft == 0 ||
+            const bool last = engine.IsQuitRequested() || framesLeft == 0 ||
                               (endTime >= 0 && platform.RealTime() >= endTime);
             if (last && options.screenshot && !renderer->SavePng(*options.screenshot)) {
                 err << "juggle: cannot write the screenshot " << *options.screenshot << '\n';
@@ -118,11 +118,11 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
         }
 
         const int score = game::GameControl::control ? game::GameControl::control->score : 0;
-        log.Write("Window closed in scene \"" + engine.Scenes().ActiveSceneName() + "\" with score " +
+        log.Write("Window closed in scene \"" + engine.GetScenes().GetActiveSceneName() + "\" with score " +
                   std::to_string(score));
         if (options.dump) {
             std::string error;
-            if (!WriteStateDump(MakeStateDump(engine, app.Wallet(), {platform.ClipboardText(), platform.OpenedLinks()}),
+            if (!WriteStateDump(MakeStateDump(engine, app.Wallet(), {platform.GetClipboardText(), platform.OpenedLinks()}),
                                 *options.dump, error)) {
                 err << "juggle: " << error << '\n';
                 code = code ? code : 1;

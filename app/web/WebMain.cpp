@@ -134,8 +134,8 @@ void RunOneFrame(Page& p) {
     engine::Engine& engine = p.game->Engine();
     p.game->RunFrame();
     ++p.frames;
-    if (engine.Scenes().ActiveSceneName() != p.shownScene) {
-        p.shownScene = engine.Scenes().ActiveSceneName();
+    if (engine.GetScenes().GetActiveSceneName() != p.shownScene) {
+        p.shownScene = engine.GetScenes().GetActiveSceneName();
         p.log.Write("Showing scene \"" + p.shownScene + "\"");
         juggle_js_tell_scene(p.shownScene.c_str());
     }
@@ -147,7 +147,7 @@ void RunOneFrame(Page& p) {
         p.firstFrameTold = true;
         juggle_js_tell_first_frame();
     }
-    if (engine.QuitRequested()) Restart(p);
+    if (engine.IsQuitRequested()) Restart(p);
     p.storage->SyncIfChanged();
 }
 
@@ -158,7 +158,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* juggle_dump() {
     if (!page || !page->game) return "{}";
     page->dump = app::MakeStateDump(page->game->Engine(), page->game->Wallet(),
-                                    {page->platform->ClipboardText(), page->platform->OpenedLinks()})
+                                    {page->platform->GetClipboardText(), page->platform->OpenedLinks()})
                      .dump();
     return page->dump.c_str();
 }

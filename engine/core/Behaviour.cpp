@@ -8,9 +8,9 @@ namespace engine {
 
 Engine& Behaviour::engine() const { return object->GetEngine(); }
 World& Behaviour::world() const { return object->GetWorld(); }
-Log& Behaviour::log() const { return engine().log; }
-Random& Behaviour::random() const { return engine().random; }
-const Time& Behaviour::time() const { return engine().time; }
+Log& Behaviour::log() const { return engine().GetLog(); }
+Random& Behaviour::random() const { return engine().GetRandom(); }
+const Time& Behaviour::time() const { return engine().GetTime(); }
 SceneObject* Behaviour::Find(std::string_view name) const { return world().Find(name); }
 SceneObject* Behaviour::FindWithTag(std::string_view tag) const { return world().FindWithTag(tag); }
 
@@ -23,7 +23,7 @@ TagList Behaviour::FindAllWithTag(std::string_view tag) const {
 void Behaviour::Destroy(SceneObject& target) const { world().RequestRemoval(target); }
 
 void Behaviour::StartRoutine(float seconds, std::function<void()> then) {
-    engine().routines.Start(object->Handle(), seconds, std::move(then));
+    engine().GetRoutines().Start(object->GetHandle(), seconds, std::move(then));
 }
 
 } // namespace engine

@@ -39,7 +39,7 @@ public:
     SceneObject& gameObject() const { return *object; }
     Engine& engine() const;
     World& world() const;
-    const TypeInfo* Type() const { return type; }
+    const TypeInfo* GetType() const { return type; }
     bool HasStarted() const { return started; }
     /// Its object has been removed (it gets no more hooks).
     bool IsDead() const { return dead; }

@@ -11,10 +11,10 @@
 namespace engine {
 
 namespace detail {
-inline SpriteRenderer* ComponentOf(SceneObject& o, SpriteRenderer*) { return o.Sprite(); }
-inline TextMesh* ComponentOf(SceneObject& o, TextMesh*) { return o.Text(); }
-inline AudioSource* ComponentOf(SceneObject& o, AudioSource*) { return o.Audio(); }
-inline RigidBody* ComponentOf(SceneObject& o, RigidBody*) { return o.Body(); }
+inline SpriteRenderer* ComponentOf(SceneObject& o, SpriteRenderer*) { return o.GetSprite(); }
+inline TextMesh* ComponentOf(SceneObject& o, TextMesh*) { return o.GetText(); }
+inline AudioSource* ComponentOf(SceneObject& o, AudioSource*) { return o.GetAudio(); }
+inline RigidBody* ComponentOf(SceneObject& o, RigidBody*) { return o.GetBody(); }
 inline Camera* ComponentOf(SceneObject& o, Camera*) { return o.GetCamera(); }
 } // namespace detail
 

@@ -24,7 +24,7 @@ Engine::Engine(Platform& platform, Registry& registry, Log& log, AudioMixer& mix
     lastRealTime = platform.RealTime();
     time.realTime = lastRealTime;
     routines.SetNow(lastRealTime);
-    time.fixedDeltaTime = physics->FixedStep();
+    time.fixedDeltaTime = physics->GetFixedStep();
     triggerSink = [this](SceneObject& self, SceneObject& other) { DeliverTrigger(self, other); };
     inputEvents.reserve(32);
     startBatch.reserve(64);
@@ -33,7 +33,7 @@ Engine::Engine(Platform& platform, Registry& registry, Log& log, AudioMixer& mix
 Engine::~Engine() {
     if (!shutDown) Shutdown();
     // The world's objects hold physics bodies: free the objects first.
-    if (registry.CurrentWorld() == world.get()) registry.SetWorld(nullptr);
+    if (registry.GetCurrentWorld() == world.get()) registry.SetWorld(nullptr);
     scenes.reset();
     world.reset();
     physics.reset();
@@ -58,7 +58,7 @@ void Engine::RunFrame() {
     time.deltaTime = delta;
     time.time += delta;
     time.realTime = now;
-    time.fixedDeltaTime = physics->FixedStep();
+    time.fixedDeltaTime = physics->GetFixedStep();
     ++time.frameCount;
     routines.SetNow(now);
     mixer->Update(now);
@@ -102,7 +102,7 @@ void Engine::HandleAppEvents() {
             mixer->SetAllPaused(false);
         }
         if (!tell) continue;
-        const auto& all = world->Behaviours();
+        const auto& all = world->GetBehaviours();
         for (std::size_t i = 0; i < all.size(); ++i) {
             Behaviour* b = all[i];
             if (!b->gameObject().IsActive()) continue;
@@ -131,7 +131,7 @@ void Engine::StartPending() {
 }
 
 void Engine::UpdateBehaviours() {
-    const auto& all = world->Behaviours();
+    const auto& all = world->GetBehaviours();
     const std::size_t n = all.size();  // behaviours made during this loop wait for their first frame
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = all[i];
@@ -141,16 +141,16 @@ void Engine::UpdateBehaviours() {
 }
 
 void Engine::StepParticles() {
-    for (SceneObject* o : world->Objects()) {
-        ParticleSystem* p = o->Particles();
+    for (SceneObject* o : world->GetObjects()) {
+        ParticleSystem* p = o->GetParticles();
         if (!p || !o->IsActive() || o->IsRemovalRequested()) continue;
-        if (!p->Emitted()) p->Emit(o->Position(), static_cast<std::uint32_t>(o->Id() * 2654435761u));
+        if (!p->Emitted()) p->Emit(o->GetPosition(), static_cast<std::uint32_t>(o->GetId() * 2654435761u));
         if (!p->Step(time.deltaTime) && time.deltaTime > 0) world->RequestRemoval(*o);
     }
 }
 
 void Engine::DeliverTrigger(SceneObject& self, SceneObject& other) {
-    const auto& behaviours = self.Behaviours();
+    const auto& behaviours = self.GetBehaviours();
     for (std::size_t i = 0; i < behaviours.size(); ++i) {
         Behaviour* b = behaviours[i].get();
         if (!b->enabledState) continue;
@@ -158,29 +158,29 @@ void Engine::DeliverTrigger(SceneObject& self, SceneObject& other) {
     }
 }
 
-SceneObject* Engine::MainCamera() const {
-    for (SceneObject* o : world->Objects())
+SceneObject* Engine::GetMainCamera() const {
+    for (SceneObject* o : world->GetObjects())
         if (o->GetCamera() && o->IsActive() && !o->IsRemovalRequested()) return o;
     return nullptr;
 }
 
 Vec3 Engine::ScreenToWorld(const SceneObject& cameraObject, float px, float py) const {
-    const Viewport vp = platform.GameViewport();
+    const Viewport vp = platform.GetGameViewport();
     const Camera* cam = cameraObject.GetCamera();
     const float h = 2.0f * (cam ? cam->size : 5.0f);
     const float w = h * Camera::kAspect;
     const float u = vp.width > 0 ? (px - vp.x) / vp.width : 0.5f;
     const float v = vp.height > 0 ? (py - vp.y) / vp.height : 0.5f;
-    const Vec3 c = cameraObject.Position();
+    const Vec3 c = cameraObject.GetPosition();
     return {c.x + (u - 0.5f) * w, c.y + (0.5f - v) * h, 0};
 }
 
 Vec3 Engine::WorldToScreen(const SceneObject& cameraObject, Vec3 p) const {
-    const Viewport vp = platform.GameViewport();
+    const Viewport vp = platform.GetGameViewport();
     const Camera* cam = cameraObject.GetCamera();
     const float h = 2.0f * (cam ? cam->size : 5.0f);
     const float w = h * Camera::kAspect;
-    const Vec3 c = cameraObject.Position();
+    const Vec3 c = cameraObject.GetPosition();
     const float u = (p.x - c.x) / w + 0.5f;
     const float v = 0.5f - (p.y - c.y) / h;
     return {vp.x + u * vp.width, vp.y + v * vp.height, 0};

@@ -34,31 +34,33 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    Platform& platform;
-    Registry& registry;
-    Log& log;
-    Time time;
-    Random random;
-    Input input;
-    Routines routines;
+    Platform& GetPlatform() { return platform; }
+    Registry& GetRegistry() { return registry; }
+    Log& GetLog() { return log; }
+    Time& GetTime() { return time; }
+    const Time& GetTime() const { return time; }
+    Random& GetRandom() { return random; }
+    Input& GetInput() { return input; }
+    const Input& GetInput() const { return input; }
+    Routines& GetRoutines() { return routines; }
 
-    PhysicsWorld& Physics() { return *physics; }
+    PhysicsWorld& GetPhysics() { return *physics; }
     World& GetWorld() { return *world; }
-    SceneManager& Scenes() { return *scenes; }
-    AudioMixer& Mixer() { return *mixer; }
+    SceneManager& GetScenes() { return *scenes; }
+    AudioMixer& GetMixer() { return *mixer; }
 
     /// One frame: input, first-frame hooks, physics, every-frame hooks, routines, service steps, end of
     /// frame.
     void RunFrame();
     /// The application ends: every object is switched off (so the state is saved), then all are freed.
     void Shutdown();
-    bool QuitRequested() const { return platform.QuitRequested(); }
+    bool IsQuitRequested() const { return platform.IsQuitRequested(); }
 
     /// Screen pixels of the game view -> world point, through the camera on `cameraObject`.
     Vec3 ScreenToWorld(const SceneObject& cameraObject, float px, float py) const;
     Vec3 WorldToScreen(const SceneObject& cameraObject, Vec3 world) const;
     /// The first active object with a camera (the scene's main camera), or null.
-    SceneObject* MainCamera() const;
+    SceneObject* GetMainCamera() const;
 
     /// Services the game brings (its wallet, ad network, settings): handed in by the application, looked
     /// up by behaviours. The engine does not own them.
@@ -82,6 +84,13 @@ private:
     void StepParticles();
     void DeliverTrigger(SceneObject& self, SceneObject& other);
 
+    Platform& platform;
+    Registry& registry;
+    Log& log;
+    Time time;
+    Random random;
+    Input input;
+    Routines routines;
     AudioMixer* mixer;
     std::unique_ptr<PhysicsWorld> physics;
     std::unique_ptr<World> world;

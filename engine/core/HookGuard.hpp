@@ -24,8 +24,8 @@ struct HookGuard {
         }
     }
     static void Report(Engine& engine, const Behaviour& b, const char* hook, const char* what) {
-        std::string type = b.Type() ? b.Type()->Name() : std::string("Behaviour");
-        engine.log.Warn("Error in " + type + "." + hook + ": " + what);
+        std::string type = b.GetType() ? b.GetType()->GetName() : std::string("Behaviour");
+        engine.GetLog().Warn("Error in " + type + "." + hook + ": " + what);
     }
 };
 

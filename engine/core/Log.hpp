@@ -23,7 +23,7 @@ public:
     void Warn(std::string entry);
 
     /// Every entry since the last Clear(), oldest first.
-    const std::vector<std::string>& Entries() const { return entries; }
+    const std::vector<std::string>& GetEntries() const { return entries; }
 
     /// True when some entry equals `text` exactly.
     bool Contains(std::string_view text) const;

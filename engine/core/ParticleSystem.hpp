@@ -34,7 +34,7 @@ public:
     /// Moves the sparks; false once every spark has faded.
     bool Step(float dt);
     bool Emitted() const { return emitted; }
-    const std::vector<Particle>& Particles() const { return particles; }
+    const std::vector<Particle>& GetParticles() const { return particles; }
     /// 0 at birth, 1 at death.
     float Progress(const Particle& p) const { return settings.lifetime > 0 ? p.age / settings.lifetime : 1; }
 

@@ -18,7 +18,7 @@ public:
 
     void Set(SceneObject* object) {
         world = object ? &object->GetWorld() : nullptr;
-        handle = object ? object->Handle() : ObjectHandle{};
+        handle = object ? object->GetHandle() : ObjectHandle{};
     }
     void Reset() { Set(nullptr); }
     /// The object, or null when empty or removed.
@@ -30,7 +30,7 @@ public:
         return o;
     }
     explicit operator bool() const { return Get() != nullptr; }
-    ObjectHandle Handle() const { return handle; }
+    ObjectHandle GetHandle() const { return handle; }
     friend bool operator==(const ObjectRef& a, const ObjectRef& b) { return a.Get() == b.Get(); }
 
 private:
@@ -52,7 +52,7 @@ public:
         return c;
     }
     explicit operator bool() const { return Get() != nullptr; }
-    SceneObject* Object() const { return ref.Get(); }
+    SceneObject* GetObject() const { return ref.Get(); }
 
 private:
     ObjectRef ref;
@@ -76,7 +76,7 @@ public:
         return b;
     }
     explicit operator bool() const { return Get() != nullptr; }
-    SceneObject* Object() const { return ref.Get(); }
+    SceneObject* GetObject() const { return ref.Get(); }
 
 private:
     ObjectRef ref;

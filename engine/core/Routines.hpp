@@ -19,7 +19,7 @@ public:
     /// for a later frame.
     void Run(double realTime, const World& world);
     void SetNow(double realTime) { now = realTime; }
-    std::size_t Count() const { return routines.size(); }
+    std::size_t GetCount() const { return routines.size(); }
 
 private:
     struct Routine {

@@ -62,17 +62,17 @@ void SceneObject::SetRotation(float degrees) {
 }
 
 Vec3 SceneObject::DrawnPosition(float alpha) const {
-    if (!body || body->Type() == BodyType::Static) return position;
+    if (!body || body->GetType() == BodyType::Static) return position;
     return {stepStart.x + (position.x - stepStart.x) * alpha, stepStart.y + (position.y - stepStart.y) * alpha,
             position.z};
 }
 
 float SceneObject::DrawnRotation(float alpha) const {
-    if (!body || body->Type() == BodyType::Static) return rotation;
+    if (!body || body->GetType() == BodyType::Static) return rotation;
     return stepStartRotation + (rotation - stepStartRotation) * alpha;
 }
 
-Vec3 SceneObject::Up() const { return TransformDirection({0, 1, 0}); }
+Vec3 SceneObject::GetUp() const { return TransformDirection({0, 1, 0}); }
 
 Vec3 SceneObject::TransformDirection(Vec3 local) const {
     // Scale first, then rotate about z.
@@ -95,7 +95,7 @@ Camera& SceneObject::AddCamera() {
     return *camera;
 }
 AudioSource& SceneObject::AddAudio() {
-    if (!audio) audio = std::make_unique<AudioSource>(GetEngine().Mixer());
+    if (!audio) audio = std::make_unique<AudioSource>(GetEngine().GetMixer());
     return *audio;
 }
 ParticleSystem& SceneObject::AddParticles() {
@@ -106,12 +106,12 @@ void SceneObject::SetBody(std::unique_ptr<RigidBody> value) { body = std::move(v
 void SceneObject::SetCollider(std::unique_ptr<Collider> value) { collider = std::move(value); }
 
 void SceneObject::SendMessage(std::string_view message, Vec3 point) {
-    JUGGLE_ASSERT(GetEngine().registry.Declares(message),
+    JUGGLE_ASSERT(GetEngine().GetRegistry().Declares(message),
                   "SendMessage with a name no registered type receives or sends (misspelt?)");
     // By index: a receiver may add behaviours; removals only happen at the end of the frame.
     for (std::size_t i = 0; i < behaviours.size(); ++i) {
         Behaviour& b = *behaviours[i];
-        const TypeInfo* type = b.Type();
+        const TypeInfo* type = b.GetType();
         if (!type) continue;
         if (const MessageHandler* handler = type->FindMessage(message))
             HookGuard::Run(GetEngine(), b, handler->name.c_str(), [&] { handler->call(b, point); });

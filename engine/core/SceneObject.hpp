@@ -31,27 +31,27 @@ public:
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
 
-    const std::string& Name() const { return name; }
+    const std::string& GetName() const { return name; }
     void SetName(std::string value) { name = std::move(value); }
-    const std::string& Tag() const { return tag; }
+    const std::string& GetTag() const { return tag; }
     void SetTag(std::string value) { tag = std::move(value); }
-    int Layer() const { return layer; }
+    int GetLayer() const { return layer; }
     void SetLayer(int value);
 
     /// Activation calls the enabled or disabled hooks of the behaviours at once.
     bool IsActive() const { return active; }
     void SetActive(bool value);
 
-    Vec3 Position() const { return position; }
+    Vec3 GetPosition() const { return position; }
     /// Moves the object; a rigid body goes with it (and is woken).
     void SetPosition(Vec3 value);
     /// Degrees, counter-clockwise about z.
-    float Rotation() const { return rotation; }
+    float GetRotation() const { return rotation; }
     void SetRotation(float degrees);
-    Vec3 Scale() const { return scale; }
+    Vec3 GetScale() const { return scale; }
     void SetScale(Vec3 value) { scale = value; }
     /// The object's up direction in world space.
-    Vec3 Up() const;
+    Vec3 GetUp() const;
     /// For the physics world only: where the body ended up after a step.
     void SyncFromPhysics(float x, float y, float degrees) {
         position.x = x;
@@ -66,15 +66,15 @@ public:
     }
     /// Where to draw the object: `alpha` (0..1, the physics step not yet taken) of the way from the pose
     /// before the last step to the pose after it, for an object moved by a body; its pose otherwise. The
-    /// game and the state dump read Position(), the physics pose.
+    /// game and the state dump read GetPosition(), the physics pose.
     Vec3 DrawnPosition(float alpha) const;
     float DrawnRotation(float alpha) const;
     /// A direction from this object's local space to world space (rotation and scale included).
     Vec3 TransformDirection(Vec3 local) const;
 
-    ObjectHandle Handle() const { return handle; }
+    ObjectHandle GetHandle() const { return handle; }
     /// A number unique in this run, in creation order; what the state dump and scripts call the id.
-    std::uint64_t Id() const { return id; }
+    std::uint64_t GetId() const { return id; }
     World& GetWorld() const { return *world; }
     Engine& GetEngine() const;
 
@@ -84,13 +84,13 @@ public:
     bool IsCreated() const { return created; }
 
     // Components: each optional, owned by the object.
-    SpriteRenderer* Sprite() const { return sprite.get(); }
-    TextMesh* Text() const { return text.get(); }
+    SpriteRenderer* GetSprite() const { return sprite.get(); }
+    TextMesh* GetText() const { return text.get(); }
     Camera* GetCamera() const { return camera.get(); }
-    RigidBody* Body() const { return body.get(); }
+    RigidBody* GetBody() const { return body.get(); }
     Collider* GetCollider() const { return collider.get(); }
-    AudioSource* Audio() const { return audio.get(); }
-    ParticleSystem* Particles() const { return particles.get(); }
+    AudioSource* GetAudio() const { return audio.get(); }
+    ParticleSystem* GetParticles() const { return particles.get(); }
     SpriteRenderer& AddSprite();
     TextMesh& AddText();
     Camera& AddCamera();
@@ -100,7 +100,7 @@ public:
     void SetBody(std::unique_ptr<RigidBody> value);
     void SetCollider(std::unique_ptr<Collider> value);
 
-    const std::vector<std::unique_ptr<Behaviour>>& Behaviours() const { return behaviours; }
+    const std::vector<std::unique_ptr<Behaviour>>& GetBehaviours() const { return behaviours; }
     template <class T> T* GetBehaviour() const {
         for (auto& b : behaviours)
             if (auto* t = dynamic_cast<T*>(b.get())) return t;

@@ -28,7 +28,7 @@ public:
     std::size_t size() const { return list.size(); }
     bool empty() const { return list.empty(); }
     SceneObject* operator[](std::size_t i) const { return list[i]; }
-    const std::vector<SceneObject*>& Objects() const { return list; }
+    const std::vector<SceneObject*>& GetObjects() const { return list; }
     /// A copy to keep (this one allocates).
     operator std::vector<SceneObject*>() const { return list; }
 

@@ -67,8 +67,8 @@ SceneObject* World::Get(ObjectHandle handle) const {
 
 SceneObject* World::GetById(std::uint64_t id) const {
     auto it = std::lower_bound(objects.begin(), objects.end(), id,
-                               [](const SceneObject* o, std::uint64_t v) { return o->Id() < v; });
-    return it != objects.end() && (*it)->Id() == id ? *it : nullptr;
+                               [](const SceneObject* o, std::uint64_t v) { return o->GetId() < v; });
+    return it != objects.end() && (*it)->GetId() == id ? *it : nullptr;
 }
 
 SceneObject* World::Find(std::string_view name) const {

@@ -62,9 +62,9 @@ public:
     void Shutdown();
 
     /// Live objects in creation order (including those queued for removal this frame).
-    const std::vector<SceneObject*>& Objects() const { return objects; }
+    const std::vector<SceneObject*>& GetObjects() const { return objects; }
     /// Live behaviours in creation order; entries of removed objects are dropped at the end of the frame.
-    const std::vector<Behaviour*>& Behaviours() const { return behaviours; }
+    const std::vector<Behaviour*>& GetBehaviours() const { return behaviours; }
 
 private:
     // The frame loop's side of the world; game code never calls these. Engine runs the frame, SceneObject

@@ -15,8 +15,8 @@ public:
     /// Step 1 of the frame: the events since the last frame become this frame's touches and keys.
     void BeginFrame(const std::vector<InputEvent>& events);
 
-    const std::vector<Touch>& Touches() const { return touches; }
-    int TouchCount() const { return static_cast<int>(touches.size()); }
+    const std::vector<Touch>& GetTouches() const { return touches; }
+    int GetTouchCount() const { return static_cast<int>(touches.size()); }
     /// The key went down during this frame.
     bool GetKeyDown(int key) const;
 

@@ -13,7 +13,7 @@ namespace engine {
 
 Collider::Collider(PhysicsWorld& world, SceneObject& object, const ColliderSettings& settings)
     : world(&world), object(&object), settings(settings) {
-    if (!object.Body()) {
+    if (!object.GetBody()) {
         // A collider without a rigid body is a fixed part of the scene.
         BodySettings fixed;
         fixed.type = BodyType::Static;
@@ -23,7 +23,7 @@ Collider::Collider(PhysicsWorld& world, SceneObject& object, const ColliderSetti
     b2FixtureDef def;
     b2CircleShape circle;
     b2PolygonShape box;
-    const Vec3 s = object.Scale();
+    const Vec3 s = object.GetScale();
     if (settings.shape == ColliderShape::Circle) {
         circle.m_radius = settings.radius * std::max(std::fabs(s.x), std::fabs(s.y));
         circle.m_p.Set(settings.offsetX * s.x, settings.offsetY * s.y);
@@ -38,12 +38,12 @@ Collider::Collider(PhysicsWorld& world, SceneObject& object, const ColliderSetti
     def.restitution = settings.bounciness;
     def.density = 1;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
-    fixture = object.Body()->Box2D()->CreateFixture(&def);
-    object.Body()->ApplyMass();
+    fixture = object.GetBody()->Box2D()->CreateFixture(&def);
+    object.GetBody()->ApplyMass();
 }
 
 Collider::~Collider() {
-    if (fixture && object->Body()) object->Body()->Box2D()->DestroyFixture(fixture);
+    if (fixture && object->GetBody()) object->GetBody()->Box2D()->DestroyFixture(fixture);
     if (ownsBody) object->SetBody(nullptr);
 }
 

@@ -32,12 +32,12 @@ public:
     Collider(const Collider&) = delete;
     Collider& operator=(const Collider&) = delete;
 
-    const ColliderSettings& Settings() const { return settings; }
+    const ColliderSettings& GetSettings() const { return settings; }
     bool IsTrigger() const { return settings.trigger; }
-    SceneObject& Object() const { return *object; }
+    SceneObject& GetObject() const { return *object; }
     // Inline: Box2D asks the pair filter for every pair of overlapping boxes, every step.
-    float ZMin() const { return object->Position().z - settings.depth * 0.5f; }
-    float ZMax() const { return object->Position().z + settings.depth * 0.5f; }
+    float ZMin() const { return object->GetPosition().z - settings.depth * 0.5f; }
+    float ZMax() const { return object->GetPosition().z + settings.depth * 0.5f; }
     /// Asks the physics world to decide again which colliders this one meets (after a layer or z change).
     void Refilter();
     /// True when the world point lies inside the shape.

@@ -58,7 +58,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::SetGravity(float x, float y) { world->SetGravity(b2Vec2(x, y)); }
 
-Vec3 PhysicsWorld::Gravity() const {
+Vec3 PhysicsWorld::GetGravity() const {
     const b2Vec2 g = world->GetGravity();
     return {g.x, g.y, 0};
 }
@@ -82,12 +82,12 @@ bool PhysicsWorld::LayersCollide(int a, int b) const {
 }
 
 bool PhysicsWorld::ShouldCollide(const Collider& a, const Collider& b) const {
-    if (!LayersCollide(a.Object().Layer(), b.Object().Layer())) return false;
+    if (!LayersCollide(a.GetObject().GetLayer(), b.GetObject().GetLayer())) return false;
     return a.ZMin() <= b.ZMax() && b.ZMin() <= a.ZMax();
 }
 
 void PhysicsWorld::RecordTriggerEntry(const Collider& a, const Collider& b) {
-    entries.push_back({a.Object().Handle(), b.Object().Handle(), &a.Object().GetWorld()});
+    entries.push_back({a.GetObject().GetHandle(), b.GetObject().GetHandle(), &a.GetObject().GetWorld()});
 }
 
 void PhysicsWorld::Simulate(float gameDelta, const std::function<void(SceneObject&, SceneObject&)>& onTrigger) {
@@ -146,11 +146,11 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(float x, float y, LayerMask mask
         bool ReportFixture(b2Fixture* f) override {
             Collider* c = ColliderOf(f);
             if (!c) return true;
-            SceneObject& o = c->Object();
-            if (!o.IsActive() || o.IsRemovalRequested() || !mask.Contains(o.Layer())) return true;
+            SceneObject& o = c->GetObject();
+            if (!o.IsActive() || o.IsRemovalRequested() || !mask.Contains(o.GetLayer())) return true;
             if (!f->TestPoint(b2Vec2(x, y))) return true;
-            const float z = o.Position().z;
-            if (!best || z < best->point.z || (z == best->point.z && o.Id() < best->object->Id()))
+            const float z = o.GetPosition().z;
+            if (!best || z < best->point.z || (z == best->point.z && o.GetId() < best->object->GetId()))
                 best = RaycastHit{&o, c, {x, y, z}};
             return true;
         }

@@ -36,9 +36,9 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     void SetGravity(float x, float y);
-    Vec3 Gravity() const;
+    Vec3 GetGravity() const;
     void SetFixedStep(float seconds) { fixedStep = seconds; }
-    float FixedStep() const { return fixedStep; }
+    float GetFixedStep() const { return fixedStep; }
     /// Which layers meet; every pair meets unless told otherwise.
     void SetLayersCollide(int a, int b, bool collide);
     bool LayersCollide(int a, int b) const;
@@ -50,7 +50,7 @@ public:
     void Simulate(float gameDelta, const std::function<void(SceneObject&, SceneObject&)>& onTrigger);
     /// How far the game time not yet stepped is towards the next step, 0..1: where drawing blends
     /// each body between its last two poses.
-    float StepFraction() const {
+    float GetStepFraction() const {
         return fixedStep > 0 ? static_cast<float>(std::min(1.0, accumulator / static_cast<double>(fixedStep))) : 0.0f;
     }
     /// Steps once, whatever the accumulator holds (benchmarks).

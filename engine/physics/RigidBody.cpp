@@ -13,9 +13,9 @@ RigidBody::RigidBody(PhysicsWorld& world, SceneObject& object, const BodySetting
     def.type = settings.type == BodyType::Dynamic     ? b2_dynamicBody
                : settings.type == BodyType::Kinematic ? b2_kinematicBody
                                                       : b2_staticBody;
-    const Vec3 p = object.Position();
+    const Vec3 p = object.GetPosition();
     def.position.Set(p.x, p.y);
-    def.angle = object.Rotation() * b2_pi / 180.0f;
+    def.angle = object.GetRotation() * b2_pi / 180.0f;
     def.gravityScale = settings.gravityScale;
     def.linearDamping = settings.linearDamping;
     def.angularDamping = settings.angularDamping;
@@ -35,14 +35,14 @@ void RigidBody::SetVelocity(Vec3 v) {
     body->SetAwake(true);
 }
 
-Vec3 RigidBody::Velocity() const {
+Vec3 RigidBody::GetVelocity() const {
     const b2Vec2 v = body->GetLinearVelocity();
     return {v.x, v.y, 0};
 }
 
 void RigidBody::AddForce(Vec3 force) { body->ApplyForceToCenter(b2Vec2(force.x, force.y), true); }
 
-float RigidBody::Mass() const { return body->GetMass(); }
+float RigidBody::GetMass() const { return body->GetMass(); }
 
 void RigidBody::Teleport(Vec3 position) {
     body->SetTransform(b2Vec2(position.x, position.y), body->GetAngle());

@@ -31,12 +31,12 @@ public:
 
     /// Velocity in world units per second (z is ignored).
     void SetVelocity(Vec3 v);
-    Vec3 Velocity() const;
+    Vec3 GetVelocity() const;
     /// A force, not an impulse: applied over the next fixed step (dv = F * dt / m).
     void AddForce(Vec3 force);
-    float Mass() const;
-    BodyType Type() const { return settings.type; }
-    const BodySettings& Settings() const { return settings; }
+    float GetMass() const;
+    BodyType GetType() const { return settings.type; }
+    const BodySettings& GetSettings() const { return settings; }
 
     // For the engine: the object moved, turned, or was switched on or off.
     void Teleport(Vec3 position);

@@ -28,19 +28,19 @@ public:
     virtual double RealTime() = 0;
     /// Input since the last call, in order, appended to `input`; lifecycle events to `app`.
     virtual void PollEvents(std::vector<InputEvent>& input, std::vector<AppEvent>& app) = 0;
-    virtual Viewport GameViewport() const = 0;
+    virtual Viewport GetGameViewport() const = 0;
 
     virtual void SetClipboardText(const std::string& text) = 0;
-    virtual std::string ClipboardText() const = 0;
+    virtual std::string GetClipboardText() const = 0;
     /// Opens a link with the system's handler (never through a shell). False when refused.
     virtual bool OpenLink(const std::string& url) = 0;
     /// The installed game's package identifier.
-    virtual std::string ApplicationId() const = 0;
+    virtual std::string GetApplicationId() const = 0;
     /// The folder where the game keeps its files, without a trailing separator.
-    virtual std::string PersistentDataPath() const = 0;
+    virtual std::string GetPersistentDataPath() const = 0;
 
     virtual void Quit() = 0;
-    virtual bool QuitRequested() const = 0;
+    virtual bool IsQuitRequested() const = 0;
 };
 
 } // namespace engine

@@ -115,7 +115,7 @@ inline SceneObject* ResolveObject(const Json& j, World& w) {
     if (!o) throw std::runtime_error("no object named '" + j.get<std::string>() + "'");
     return o;
 }
-inline Json IdOf(const SceneObject* o) { return o ? Json(o->Id()) : Json(nullptr); }
+inline Json IdOf(const SceneObject* o) { return o ? Json(o->GetId()) : Json(nullptr); }
 } // namespace detail
 
 template <> struct FieldCodec<ObjectRef> {
@@ -124,20 +124,20 @@ template <> struct FieldCodec<ObjectRef> {
 };
 
 template <class C> struct FieldCodec<ComponentRef<C>> {
-    static Json Get(const ComponentRef<C>& r) { return detail::IdOf(r.Get() ? r.Object() : nullptr); }
+    static Json Get(const ComponentRef<C>& r) { return detail::IdOf(r.Get() ? r.GetObject() : nullptr); }
     static void Set(ComponentRef<C>& r, const Json& j, World& w) {
         SceneObject* o = detail::ResolveObject(j, w);
         r.Set(o);
-        if (o && !r.Get()) throw std::runtime_error("object '" + o->Name() + "' lacks the component this field needs");
+        if (o && !r.Get()) throw std::runtime_error("object '" + o->GetName() + "' lacks the component this field needs");
     }
 };
 
 template <class B> struct FieldCodec<BehaviourRef<B>> {
-    static Json Get(const BehaviourRef<B>& r) { return detail::IdOf(r.Object()); }
+    static Json Get(const BehaviourRef<B>& r) { return detail::IdOf(r.GetObject()); }
     static void Set(BehaviourRef<B>& r, const Json& j, World& w) {
         SceneObject* o = detail::ResolveObject(j, w);
         B* b = o ? o->GetBehaviour<B>() : nullptr;
-        if (o && !b) throw std::runtime_error("object '" + o->Name() + "' lacks the behaviour this field needs");
+        if (o && !b) throw std::runtime_error("object '" + o->GetName() + "' lacks the behaviour this field needs");
         r.Set(b);
     }
 };

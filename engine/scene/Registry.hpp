@@ -114,7 +114,7 @@ public:
         auto it = types.find(std::string(name));
         return it == types.end() ? nullptr : it->second.get();
     }
-    const std::vector<TypeInfo*>& Types() const { return order; }
+    const std::vector<TypeInfo*>& GetTypes() const { return order; }
     /// Some registered type receives the message.
     bool Receives(std::string_view message) const {
         for (const TypeInfo* t : order)
@@ -125,11 +125,11 @@ public:
     bool Declares(std::string_view message) const {
         if (Receives(message)) return true;
         for (const TypeInfo* t : order)
-            for (const SentMessage& m : t->Sent())
+            for (const SentMessage& m : t->GetSent())
                 if (m.name == message) return true;
         return false;
     }
-    const std::vector<StaticField>& Statics() const { return statics; }
+    const std::vector<StaticField>& GetStatics() const { return statics; }
     const StaticField* FindStatic(std::string_view name) const {
         for (const StaticField& s : statics)
             if (s.name == name) return &s;
@@ -141,7 +141,7 @@ public:
     }
     /// The world that object names in Static set() calls resolve against.
     void SetWorld(World* world) { loadWorld = world; }
-    World* CurrentWorld() const { return loadWorld; }
+    World* GetCurrentWorld() const { return loadWorld; }
 
 private:
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> types;

@@ -112,7 +112,7 @@ SceneObject& SceneBuilder::BuildOne(const Json& definition, const std::string& w
 
 void SceneBuilder::Finish(SceneObject& o) {
     engine.GetWorld().FinishCreation(o);
-    if (AudioSource* a = o.Audio(); a && a->playOnAwake && o.IsActive() && !o.IsRemovalRequested()) a->Play();
+    if (AudioSource* a = o.GetAudio(); a && a->playOnAwake && o.IsActive() && !o.IsRemovalRequested()) a->Play();
 }
 
 SceneObject& SceneBuilder::MakeObject(const Json& def, const std::string& file) {
@@ -211,7 +211,7 @@ SceneObject& SceneBuilder::MakeObject(const Json& def, const std::string& file) 
         b.angularDamping = Number(j, "angularDamping", b.angularDamping, w);
         b.fixedRotation = Boolean(j, "fixedRotation", b.fixedRotation, w);
         b.bullet = Boolean(j, "bullet", b.bullet, w);
-        o.SetBody(std::make_unique<RigidBody>(engine.Physics(), o, b));
+        o.SetBody(std::make_unique<RigidBody>(engine.GetPhysics(), o, b));
     }
     if (def.contains("collider")) {
         const Json& j = def.at("collider");
@@ -239,7 +239,7 @@ SceneObject& SceneBuilder::MakeObject(const Json& def, const std::string& file) 
         c.trigger = Boolean(j, "trigger", false, w);
         c.friction = Number(j, "friction", c.friction, w);
         c.bounciness = Number(j, "bounciness", c.bounciness, w);
-        o.SetCollider(std::make_unique<Collider>(engine.Physics(), o, c));
+        o.SetCollider(std::make_unique<Collider>(engine.GetPhysics(), o, c));
     }
     if (def.contains("audio")) {
         const Json& j = def.at("audio");
@@ -286,7 +286,7 @@ SceneObject& SceneBuilder::MakeObject(const Json& def, const std::string& file) 
             if (!b.is_object() || !b.contains("type") || !b.at("type").is_string())
                 Fail(where, "every behaviour needs a \"type\"");
             const std::string type = b.at("type").get<std::string>();
-            const TypeInfo* info = engine.registry.Find(type);
+            const TypeInfo* info = engine.GetRegistry().Find(type);
             if (!info) Fail(where, "unknown behaviour '" + type + "'");
             world.AddBehaviour(o, info->Make(), info);
         }
@@ -296,26 +296,26 @@ SceneObject& SceneBuilder::MakeObject(const Json& def, const std::string& file) 
 
 void SceneBuilder::SetFields(SceneObject& o, const Json& def, const std::string& file) {
     if (!def.contains("behaviours")) return;
-    const std::string where = file + ": object '" + o.Name() + "'";
+    const std::string where = file + ": object '" + o.GetName() + "'";
     const Json& list = def.at("behaviours");
     for (std::size_t i = 0; i < list.size(); ++i) {
-        Behaviour& b = *o.Behaviours()[i];
-        const TypeInfo& info = *b.Type();
+        Behaviour& b = *o.GetBehaviours()[i];
+        const TypeInfo& info = *b.GetType();
         for (auto it = list[i].begin(); it != list[i].end(); ++it) {
             if (it.key() == "type") continue;
             const FieldInfo* field = info.FindField(it.key());
-            if (!field) Fail(where, info.Name() + " has no field '" + it.key() + "'");
+            if (!field) Fail(where, info.GetName() + " has no field '" + it.key() + "'");
             try {
                 field->set(b, it.value(), engine.GetWorld());
             } catch (const std::runtime_error& e) {
-                Fail(where, info.Name() + "." + it.key() + ": " + e.what());
+                Fail(where, info.GetName() + "." + it.key() + ": " + e.what());
             }
         }
     }
 }
 
 void SceneBuilder::ApplyPhysics(Engine& engine, const Json& physics, const std::string& where) {
-    PhysicsWorld& world = engine.Physics();
+    PhysicsWorld& world = engine.GetPhysics();
     world.ResetLayers();
     world.SetGravity(0, -9.81f);
     world.SetFixedStep(1.0f / 50.0f);

@@ -76,7 +76,7 @@ void SceneManager::CheckAll() {
         HeadlessPlatform platform("/nonexistent", "check");
         Log log;
         RecordingMixer mixer;
-        Engine scratch(platform, engine.registry, log, mixer, 1);
+        Engine scratch(platform, engine.GetRegistry(), log, mixer, 1);
         const Json& scene = scenes.at(name);
         const std::string where = files.count(name) ? files.at(name) : "scene '" + name + "'";
         SceneBuilder::ApplyPhysics(scratch, scene.value("physics", Json()), where);
@@ -87,12 +87,12 @@ void SceneManager::CheckAll() {
                 builder.Build(Json::array({it.value()}), where + ": template '" + it.key() + "'", false);
     }
     // Every message a type must get answered is received by some registered type.
-    for (const TypeInfo* type : engine.registry.Types())
-        for (const SentMessage& m : type->Sent())
-            if (!m.mayGoUnanswered && !engine.registry.Receives(m.name))
-                throw SceneError(type->Name() + " sends the message '" + m.name +
+    for (const TypeInfo* type : engine.GetRegistry().GetTypes())
+        for (const SentMessage& m : type->GetSent())
+            if (!m.mayGoUnanswered && !engine.GetRegistry().Receives(m.name))
+                throw SceneError(type->GetName() + " sends the message '" + m.name +
                                  "', which no registered type receives");
-    engine.registry.SetWorld(&engine.GetWorld());
+    engine.GetRegistry().SetWorld(&engine.GetWorld());
 }
 
 int SceneManager::BuildIndexOf(std::string_view name) const {
@@ -103,7 +103,7 @@ int SceneManager::BuildIndexOf(std::string_view name) const {
 
 void SceneManager::LoadScene(std::string_view name) {
     if (BuildIndexOf(name) < 0) {
-        engine.log.Warn("Scene '" + std::string(name) + "' is not in the build list");
+        engine.GetLog().Warn("Scene '" + std::string(name) + "' is not in the build list");
         return;
     }
     pending = std::string(name);
@@ -111,7 +111,7 @@ void SceneManager::LoadScene(std::string_view name) {
 
 void SceneManager::LoadScene(int buildIndex) {
     if (buildIndex < 0 || static_cast<std::size_t>(buildIndex) >= order.size()) {
-        engine.log.Warn("No scene has build index " + std::to_string(buildIndex));
+        engine.GetLog().Warn("No scene has build index " + std::to_string(buildIndex));
         return;
     }
     pending = order[static_cast<std::size_t>(buildIndex)];
@@ -140,14 +140,14 @@ void SceneManager::Load(const std::string& name) {
         SceneBuilder(engine).Build(scene.value("objects", Json::array()), where, true);
     } catch (const SceneError& e) {
         // Scenes are checked at start-up; reaching this means a file changed underneath us.
-        engine.log.Warn(std::string("Scene could not be loaded: ") + e.what());
+        engine.GetLog().Warn(std::string("Scene could not be loaded: ") + e.what());
     }
 }
 
 SceneObject* SceneManager::Instantiate(const PrefabRef& prefab, Vec3 position, float rotation) {
     const Json& scene = scenes.at(activeName);
     if (prefab.IsNone() || !scene.contains("templates") || !scene.at("templates").contains(prefab.name)) {
-        engine.log.Warn("No template named '" + prefab.name + "' in scene '" + activeName + "'");
+        engine.GetLog().Warn("No template named '" + prefab.name + "' in scene '" + activeName + "'");
         return nullptr;
     }
     Json def = scene.at("templates").at(prefab.name);
@@ -157,7 +157,7 @@ SceneObject* SceneManager::Instantiate(const PrefabRef& prefab, Vec3 position, f
     try {
         return &SceneBuilder(engine).BuildOne(def, where + ": template '" + prefab.name + "'");
     } catch (const SceneError& e) {
-        engine.log.Warn(std::string("Template could not be copied: ") + e.what());
+        engine.GetLog().Warn(std::string("Template could not be copied: ") + e.what());
         return nullptr;
     }
 }

@@ -29,7 +29,7 @@ public:
     /// Builds every scene once without hooks, to find bad fields before play. Throws SceneError.
     void CheckAll();
 
-    const std::vector<std::string>& BuildOrder() const { return order; }
+    const std::vector<std::string>& GetBuildOrder() const { return order; }
     int BuildIndexOf(std::string_view name) const;
 
     /// Requests a load at the end of this frame. Unknown names and indexes are written to the log.
@@ -40,8 +40,8 @@ public:
     bool HasPendingLoad() const { return pending.has_value(); }
     void ApplyPendingLoad();
 
-    const std::string& ActiveSceneName() const { return activeName; }
-    int ActiveBuildIndex() const { return activeIndex; }
+    const std::string& GetActiveSceneName() const { return activeName; }
+    int GetActiveBuildIndex() const { return activeIndex; }
 
     /// A copy of one of the active scene's templates, at a position and rotation; null (and a log line)
     /// when there is no such template.

@@ -39,16 +39,16 @@ public:
     TypeInfo(std::string name, std::function<std::unique_ptr<Behaviour>()> factory)
         : name(std::move(name)), factory(std::move(factory)) {}
 
-    const std::string& Name() const { return name; }
+    const std::string& GetName() const { return name; }
     std::unique_ptr<Behaviour> Make() const { return factory(); }
-    const std::vector<FieldInfo>& Fields() const { return fields; }
+    const std::vector<FieldInfo>& GetFields() const { return fields; }
     const FieldInfo* FindField(std::string_view field) const;
     const MessageHandler* FindMessage(std::string_view message) const;
 
     void AddField(FieldInfo f) { fields.push_back(std::move(f)); }
     void AddMessage(MessageHandler m) { messages.push_back(std::move(m)); }
     void AddSent(SentMessage m) { sent.push_back(std::move(m)); }
-    const std::vector<SentMessage>& Sent() const { return sent; }
+    const std::vector<SentMessage>& GetSent() const { return sent; }
 
 private:
     std::string name;

@@ -28,7 +28,7 @@ constexpr const char* kCurrency = "coins";
 
 engine::AudioSource* Music() {
     PlayBackgroundMusic* player = PlayBackgroundMusic::MusicControl.Get();
-    return player ? player->gameObject().Audio() : nullptr;
+    return player ? player->gameObject().GetAudio() : nullptr;
 }
 } // namespace
 
@@ -56,7 +56,7 @@ std::string AdForCoinsReward::AmountText(double amount) {
 }
 
 void AdForCoinsReward::SetButtonSprite(const std::string& image) {
-    if (engine::SpriteRenderer* s = gameObject().Sprite()) s->sprite = image;
+    if (engine::SpriteRenderer* s = gameObject().GetSprite()) s->sprite = image;
 }
 
 void AdForCoinsReward::RemoveSpriteFromRewardButton() { SetButtonSprite(RewardedAdImageNotLoaded); }
@@ -83,7 +83,7 @@ void AdForCoinsReward::OnStart() {
 }
 
 void AdForCoinsReward::OnUpdate() {
-    const engine::SpriteRenderer* sprite = gameObject().Sprite();
+    const engine::SpriteRenderer* sprite = gameObject().GetSprite();
     if (rewardedAd && rewardedAd->IsLoaded() && sprite && sprite->sprite == RewardedAdImageNotLoaded) {
         log().Write("reward ad loaded and sprite image found null so image changed.");
         SetButtonSprite(RewardedAdImage);

@@ -23,7 +23,7 @@ void PlayBackgroundMusic::OnCreate() {
 
 void PlayBackgroundMusic::OnStart() {
     if (GameControl::soundOn) return;
-    if (engine::AudioSource* a = gameObject().Audio()) a->Stop();
+    if (engine::AudioSource* a = gameObject().GetAudio()) a->Stop();
 }
 
 void PlayBackgroundMusic::Describe(engine::Registry& r) {

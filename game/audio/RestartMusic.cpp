@@ -10,7 +10,7 @@ namespace game {
 void RestartMusic::OnStart() {
     if (!GameControl::soundOn) return;
     PlayBackgroundMusic* player = PlayBackgroundMusic::MusicControl.Get();
-    engine::AudioSource* music = player ? player->gameObject().Audio() : nullptr;
+    engine::AudioSource* music = player ? player->gameObject().GetAudio() : nullptr;
     // A paused source resumes where it was; a stopped one starts again from the top.
     if (music && !music->IsPlaying()) music->Play();
 }

@@ -19,7 +19,7 @@ inline void PlayIfSoundOn(const engine::ComponentRef<engine::AudioSource>& sourc
 /// The object's own audio source.
 inline void PlayIfSoundOn(engine::SceneObject* object) {
     if (!GameControl::soundOn || !object) return;
-    if (engine::AudioSource* a = object->Audio()) a->Play();
+    if (engine::AudioSource* a = object->GetAudio()) a->Play();
 }
 
 /// `choose()` names the source; it runs only while sound is on (it may draw a random number).

@@ -18,7 +18,7 @@ constexpr const char* kIconOn = "Sound icon changed to on";
 } // namespace
 
 void SoundSettings::ShowSprite(const std::string& image) {
-    if (engine::SpriteRenderer* s = gameObject().Sprite()) s->sprite = image;
+    if (engine::SpriteRenderer* s = gameObject().GetSprite()) s->sprite = image;
 }
 
 void SoundSettings::OnStart() {
@@ -27,7 +27,7 @@ void SoundSettings::OnStart() {
 
 void SoundSettings::OnTouchDown() {
     PlayBackgroundMusic* player = world().FindObjectOfType<PlayBackgroundMusic>();
-    engine::AudioSource* music = player ? player->gameObject().Audio() : nullptr;
+    engine::AudioSource* music = player ? player->gameObject().GetAudio() : nullptr;
     if (GameControl::soundOn) {
         GameControl::soundOn = false;
         log().Write(kTurnedOff);

@@ -65,14 +65,14 @@ void DeveloperPanel::Add(engine::Engine& engine) {
     for (const Json& def : defs) {
         engine::SceneObject& o = builder.BuildOne(def, "the developer panel");
         world.KeepAcrossLoads(o);
-        panel->parts.emplace_back(&o, o.Position());
+        panel->parts.emplace_back(&o, o.GetPosition());
     }
 }
 
 void DeveloperPanel::Follow() {
-    const engine::SceneObject* camera = engine().MainCamera();
+    const engine::SceneObject* camera = engine().GetMainCamera();
     if (!camera) return;
-    const engine::Vec3 c = camera->Position();
+    const engine::Vec3 c = camera->GetPosition();
     // The layout is made for a camera that sees 5 units above its centre; a scene whose camera sees more
     // (the play field) gets the panel scaled up to the same size on screen, colliders included.
     const engine::Camera* lens = camera->GetCamera();
@@ -80,16 +80,16 @@ void DeveloperPanel::Follow() {
     for (auto& [ref, offset] : parts) {
         engine::SceneObject* o = ref.Get();
         if (!o) continue;
-        if (o->Scale().x != k) {
+        if (o->GetScale().x != k) {
             o->SetScale({k, k, 1});
             if (const engine::Collider* old = o->GetCollider()) {
-                const engine::ColliderSettings settings = old->Settings();
+                const engine::ColliderSettings settings = old->GetSettings();
                 o->SetCollider(nullptr);
-                o->SetCollider(std::make_unique<engine::Collider>(engine().Physics(), *o, settings));
+                o->SetCollider(std::make_unique<engine::Collider>(engine().GetPhysics(), *o, settings));
             }
         }
         const engine::Vec3 want{c.x + offset.x * k, c.y + offset.y * k, offset.z};
-        const engine::Vec3 now = o->Position();
+        const engine::Vec3 now = o->GetPosition();
         if (now.x != want.x || now.y != want.y || now.z != want.z) o->SetPosition(want);
     }
 }

@@ -32,13 +32,13 @@ const std::string& PowerupLevelSelect::SpriteFor(int level) const {
 
 void PowerupLevelSelect::ShowLevelSprite(const std::string& image) {
     engine::SceneObject* shown = Find(kLevelSpriteName);
-    if (engine::SpriteRenderer* s = shown ? shown->Sprite() : nullptr) s->sprite = image;
+    if (engine::SpriteRenderer* s = shown ? shown->GetSprite() : nullptr) s->sprite = image;
 }
 
 void PowerupLevelSelect::OnStart() { ShowLevelSprite(SpriteFor(GameControl::starLevel)); }
 
 void PowerupLevelSelect::ChoosePowerUpLevel() {
-    const engine::TextMesh* label = gameObject().Text();
+    const engine::TextMesh* label = gameObject().GetText();
     const std::optional<int> parsed = ParseLabel(label ? label->text : std::string());
     if (!parsed) return;  // not a number: nothing logged, nothing changed
     powerupLevelInt = *parsed;

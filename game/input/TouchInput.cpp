@@ -8,15 +8,15 @@
 namespace game {
 
 void TouchInput::OnUpdate() {
-    const engine::Input& input = engine().input;
-    if (input.TouchCount() < 1) return;  // the list keeps the last frame that had touches
+    const engine::Input& input = engine().GetInput();
+    if (input.GetTouchCount() < 1) return;  // the list keeps the last frame that had touches
 
     touchesOld.assign(touchList.begin(), touchList.end());
     touchList.clear();
 
-    for (const engine::Touch& touch : input.Touches()) {
+    for (const engine::Touch& touch : input.GetTouches()) {
         const engine::Vec3 p = engine().ScreenToWorld(gameObject(), touch.x, touch.y);
-        hit = engine().Physics().Raycast(p.x, p.y, touchInputMask);
+        hit = engine().GetPhysics().Raycast(p.x, p.y, touchInputMask);
         if (!hit) continue;
         engine::SceneObject& recipient = *hit->object;
         touchList.emplace_back(&recipient);

@@ -36,7 +36,7 @@ void BallBehavior3D::DrawPush() {
 }
 
 void BallBehavior3D::SetVelocity(engine::Vec3 v) {
-    if (engine::RigidBody* body = gameObject().Body()) body->SetVelocity(v);
+    if (engine::RigidBody* body = gameObject().GetBody()) body->SetVelocity(v);
 }
 
 void BallBehavior3D::OnStart() {
@@ -94,7 +94,7 @@ void BallBehavior3D::SpawnBall() {
 void BallBehavior3D::InstantiateBall() {
     DrawPush();
     engine::SceneObject& self = gameObject();
-    engine::SceneObject* made = engine().Scenes().Instantiate(tappyBallsVar, self.Position(), self.Rotation());
+    engine::SceneObject* made = engine().GetScenes().Instantiate(tappyBallsVar, self.GetPosition(), self.GetRotation());
     clone.Set(made);
     if (engine::RigidBody* body = clone.Get())
         body->SetVelocity(self.TransformDirection({-xPush, yPush, 0}));

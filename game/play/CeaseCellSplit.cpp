@@ -41,7 +41,7 @@ void CeaseCellSplit::OnStart() {
     SpritePicker();
     timer = mainTimer;
     PushDown(gameObject(), kPowerupFallForce);
-    if (engine::SpriteRenderer* r = gameObject().Sprite()) {
+    if (engine::SpriteRenderer* r = gameObject().GetSprite()) {
         // The pickup shows its level's picture, so a bought level can be seen on the field.
         if (!currentStopDivisionSprite.empty()) r->sprite = currentStopDivisionSprite;
         currentStopDivisionSprite = r->sprite;

@@ -74,7 +74,7 @@ void DestroyBall::DestroyABall() {
         NumberOfBallsToDestroy = 0;
     } else {
         engine::SceneObject* ball = FindWithTag("Ball");
-        engine().Scenes().Instantiate(ballDestroyedVFX, ball->Position(), 0);
+        engine().GetScenes().Instantiate(ballDestroyedVFX, ball->GetPosition(), 0);
         Destroy(*ball);
         ChangeDestroyBallImageOnTouch();
         NumberOfBallsToDestroy -= 1;

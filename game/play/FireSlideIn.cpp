@@ -9,7 +9,7 @@
 namespace game {
 
 void SlideTowards(engine::SceneObject& object, engine::Vec3 target, float maxStep) {
-    const engine::Vec3 from = object.Position();
+    const engine::Vec3 from = object.GetPosition();
     const engine::Vec3 gap = target - from;
     const float sqr = gap.SqrMagnitude();
     // Positions this close count as equal, so a finished slide does nothing at all.

@@ -12,7 +12,7 @@ namespace game {
 void FireSlideOut::OnStart() {
     if (GameControl::previousSceneName != "LinkScene") return;
     if (engine::SceneObject* fire = Find("Fire"))
-        if (engine::SpriteRenderer* sprite = fire->Sprite()) sprite->sprite.clear();
+        if (engine::SpriteRenderer* sprite = fire->GetSprite()) sprite->sprite.clear();
 }
 
 void FireSlideOut::OnUpdate() { SlideTowards(gameObject(), endPosition, movementSpeed * time().deltaTime); }

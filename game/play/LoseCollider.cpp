@@ -17,8 +17,8 @@ void LoseCollider::OnTriggerEnter(engine::SceneObject&) {
     log().Write("Lose Collider triggered");
     // A finished game is kept at once, not only when the application ends.
     if (GameControl* control = GameControl::control.Get()) control->SaveWhenGameEnds();
-    GameControl::previousSceneName = engine().Scenes().ActiveSceneName();
-    engine().Scenes().LoadScene("Game Over");
+    GameControl::previousSceneName = engine().GetScenes().GetActiveSceneName();
+    engine().GetScenes().LoadScene("Game Over");
 }
 
 void LoseCollider::Describe(engine::Registry& r) { r.Add<LoseCollider>("LoseCollider"); }

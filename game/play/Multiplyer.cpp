@@ -42,7 +42,7 @@ void Multiplyer::OnStart() {
     timer = mainTimer;
     PushDown(gameObject(), kPowerupFallForce);
     if (GameSession* session = world().FindObjectOfType<GameSession>()) scoreText = session->scoreText;
-    if (engine::SpriteRenderer* r = gameObject().Sprite()) {
+    if (engine::SpriteRenderer* r = gameObject().GetSprite()) {
         // The pickup shows its level's picture ("x2" .. "x7"), so a bought level can be seen on the field.
         if (!currentMultiplyerSprite.empty()) r->sprite = currentMultiplyerSprite;
         currentMultiplyerSprite = r->sprite;

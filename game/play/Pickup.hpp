@@ -19,7 +19,7 @@ inline constexpr float kCoinFallForce = 400;
 
 /// The pickup's starting push down; an object without a body is not pushed.
 inline void PushDown(engine::SceneObject& pickup, float force) {
-    if (engine::RigidBody* body = pickup.Body()) body->AddForce(pickup.Up() * -force);
+    if (engine::RigidBody* body = pickup.GetBody()) body->AddForce(pickup.GetUp() * -force);
 }
 
 /// One frame of a scheduler timer: it counts down, or, when the frame starts with it at or below 0, it

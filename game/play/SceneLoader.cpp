@@ -9,13 +9,13 @@
 namespace game {
 
 void SceneLoader::LoadNextScene() {
-    engine::SceneManager& scenes = engine().Scenes();
-    scenes.LoadScene(scenes.ActiveBuildIndex() + 1);
+    engine::SceneManager& scenes = engine().GetScenes();
+    scenes.LoadScene(scenes.GetActiveBuildIndex() + 1);
 }
 
 void SceneLoader::LoadStartScene() {
     const bool hadSession = world().FindObjectOfType<GameSession>() != nullptr;
-    engine().Scenes().LoadScene(0);
+    engine().GetScenes().LoadScene(0);
     // The load happens at the end of the frame, so the session found now is still this scene's.
     if (hadSession)
         if (GameSession* session = world().FindObjectOfType<GameSession>()) session->ResetGame();

@@ -39,10 +39,10 @@ void Star::StarLevelCalc() {
 
 void Star::OnStart() {
     PushDown(gameObject(), kPowerupFallForce);
-    if (engine::SpriteRenderer* r = gameObject().Sprite()) currentStarSprite = r->sprite;
+    if (engine::SpriteRenderer* r = gameObject().GetSprite()) currentStarSprite = r->sprite;
     StarLevelCalc();
     // The pickup shows its level's picture, so a bought level can be seen on the field.
-    if (engine::SpriteRenderer* r = gameObject().Sprite(); r && !currentStarSprite.empty()) r->sprite = currentStarSprite;
+    if (engine::SpriteRenderer* r = gameObject().GetSprite(); r && !currentStarSprite.empty()) r->sprite = currentStarSprite;
 }
 
 void Star::DestroyBalls() {
@@ -56,7 +56,7 @@ void Star::DestroyBalls() {
     for (int i = 0; i < removed && i < n; ++i) {
         engine::SceneObject* ball = NumberOfBallsOnScreen[static_cast<std::size_t>(i)].Get();
         if (!ball) continue;
-        engine().Scenes().Instantiate(ballDestroyedVFX, ball->Position(), 0);
+        engine().GetScenes().Instantiate(ballDestroyedVFX, ball->GetPosition(), 0);
         Destroy(*ball);
     }
 }

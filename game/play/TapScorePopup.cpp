@@ -16,8 +16,8 @@ void TapScorePopup::OnTouchDown(engine::Vec3 point) {
     const GameSession* session = world().FindObjectOfType<GameSession>();
     if (!session || session->pointsPerBallTapped <= 1 || popupTemplate.IsNone()) return;
     point.z = popupZ;
-    if (engine::SceneObject* popup = engine().Scenes().Instantiate(popupTemplate, point, 0))
-        if (engine::TextMesh* text = popup->Text()) text->text = "+" + std::to_string(session->pointsPerBallTapped);
+    if (engine::SceneObject* popup = engine().GetScenes().Instantiate(popupTemplate, point, 0))
+        if (engine::TextMesh* text = popup->GetText()) text->text = "+" + std::to_string(session->pointsPerBallTapped);
 }
 
 void TapScorePopup::Describe(engine::Registry& r) {

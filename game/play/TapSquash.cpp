@@ -11,7 +11,7 @@
 namespace game {
 
 void TapSquash::OnStart() {
-    if (engine::SpriteRenderer* r = gameObject().Sprite()) {
+    if (engine::SpriteRenderer* r = gameObject().GetSprite()) {
         baseWidth = r->width;
         baseHeight = r->height;
     }
@@ -23,7 +23,7 @@ void TapSquash::OnTouchDown() {
 }
 
 void TapSquash::OnUpdate() {
-    engine::SpriteRenderer* r = gameObject().Sprite();
+    engine::SpriteRenderer* r = gameObject().GetSprite();
     if (!r || left <= 0) return;
     left = std::max(0.0f, left - time().deltaTime);
     const float phase = duration > 0 ? 1.0f - left / duration : 1.0f;

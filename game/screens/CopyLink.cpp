@@ -13,8 +13,8 @@ std::string CopyLink::ShareLink(const engine::Engine& engine) {
 }
 
 void CopyLink::OnTouchDown() {
-    engine().platform.SetClipboardText(ShareLink(engine()));
-    if (engine::SpriteRenderer* sprite = gameObject().Sprite()) sprite->sprite = ButtonWasPressed;
+    engine().GetPlatform().SetClipboardText(ShareLink(engine()));
+    if (engine::SpriteRenderer* sprite = gameObject().GetSprite()) sprite->sprite = ButtonWasPressed;
 }
 
 void CopyLink::Describe(engine::Registry& r) {

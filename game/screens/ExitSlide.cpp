@@ -37,9 +37,9 @@ void ExitSlide::OnUpdate() {
 void ExitSlide::ButtonSleeper() {
     // The wait starts now, at the press, and runs on the real-time clock.
     StartRoutine(*setup.delay, [this] {
-        GameControl::previousSceneName = engine().Scenes().ActiveSceneName();
+        GameControl::previousSceneName = engine().GetScenes().GetActiveSceneName();
         BeforeLoad();
-        engine().Scenes().LoadScene(setup.targetScene);
+        engine().GetScenes().LoadScene(setup.targetScene);
     });
 }
 

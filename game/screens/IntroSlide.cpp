@@ -16,7 +16,7 @@ void IntroSlide::OnUpdate() {
     // After this frame's steps, so the intro ends in the very frame its completion object arrives.
     engine::SceneObject* done = setup.completion->Get();
     engine::SceneObject* holder = setup.movementHolder->Get();
-    if (done && holder && IsAtEndPosition(done->Position(), *setup.completionEndPosition)) holder->SetActive(false);
+    if (done && holder && IsAtEndPosition(done->GetPosition(), *setup.completionEndPosition)) holder->SetActive(false);
 }
 
 } // namespace game

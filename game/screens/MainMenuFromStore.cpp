@@ -17,8 +17,8 @@ void MainMenuFromStore::OnTouchDown() {
 
 void MainMenuFromStore::ButtonSleeper() {
     StartRoutine(TransitionSleepTime, [this] {
-        GameControl::previousSceneName = engine().Scenes().ActiveSceneName();
-        engine().Scenes().LoadScene("Start Menu");
+        GameControl::previousSceneName = engine().GetScenes().GetActiveSceneName();
+        engine().GetScenes().LoadScene("Start Menu");
     });
 }
 

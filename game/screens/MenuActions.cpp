@@ -9,7 +9,7 @@ namespace game {
 
 void ClearSprite(engine::SceneObject* object) {
     if (!object) return;
-    if (engine::SpriteRenderer* sprite = object->Sprite()) sprite->sprite.clear();
+    if (engine::SpriteRenderer* sprite = object->GetSprite()) sprite->sprite.clear();
 }
 
 void CountNewGame() {

@@ -12,7 +12,7 @@ namespace game {
 void MenuBall::Push() {
     xPush = random().Range(xPushMin, xPushMax);
     yPush = random().Range(YPushMin, YPushMax);
-    if (engine::RigidBody* body = gameObject().Body()) body->SetVelocity({xPush, yPush, 0});
+    if (engine::RigidBody* body = gameObject().GetBody()) body->SetVelocity({xPush, yPush, 0});
 }
 
 void MenuBall::OnTouchDown() {
@@ -20,8 +20,8 @@ void MenuBall::OnTouchDown() {
     if (!GameControl::soundOn) return;
     soundFileSelect = random().Int(3);
     const std::string& clip = soundFileSelect == 2 ? TapSoundThree : soundFileSelect == 1 ? TapSoundTwo : TapSoundOne;
-    engine::SceneObject* camera = engine().MainCamera();
-    if (!clip.empty()) engine().Mixer().PlayOneShot(clip, camera ? camera->Position() : engine::Vec3{}, 1.0f);
+    engine::SceneObject* camera = engine().GetMainCamera();
+    if (!clip.empty()) engine().GetMixer().PlayOneShot(clip, camera ? camera->GetPosition() : engine::Vec3{}, 1.0f);
 }
 
 } // namespace game

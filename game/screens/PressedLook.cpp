@@ -6,7 +6,7 @@
 namespace game {
 
 void PressedLook::OnTouchDown() {
-    if (engine::SpriteRenderer* sprite = gameObject().Sprite()) sprite->sprite = pressedSprite;
+    if (engine::SpriteRenderer* sprite = gameObject().GetSprite()) sprite->sprite = pressedSprite;
 }
 
 void PressedLook::Describe(engine::Registry& r) {

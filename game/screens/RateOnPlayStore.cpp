@@ -8,10 +8,10 @@ namespace game {
 
 std::string RateOnPlayStore::StorePageLink() const {
     const GameSettings* settings = engine().Service<GameSettings>();
-    return kStorePagePrefix + (settings ? settings->applicationId : engine().platform.ApplicationId());
+    return kStorePagePrefix + (settings ? settings->applicationId : engine().GetPlatform().GetApplicationId());
 }
 
-void RateOnPlayStore::OnTouchDown() { engine().platform.OpenLink(StorePageLink()); }
+void RateOnPlayStore::OnTouchDown() { engine().GetPlatform().OpenLink(StorePageLink()); }
 
 void RateOnPlayStore::Describe(engine::Registry& r) {
     r.Add<RateOnPlayStore>("RateOnPlayStore").Message("OnTouchDown", &RateOnPlayStore::OnTouchDown);

@@ -18,10 +18,10 @@ bool IsAtEndPosition(engine::Vec3 position, engine::Vec3 end) {
 }
 
 void SlideStep(engine::SceneObject& object, engine::Vec3 end, float speed, float deltaTime) {
-    const float d2 = SquaredDistance(object.Position(), end);
+    const float d2 = SquaredDistance(object.GetPosition(), end);
     if (d2 < kArrivedSquaredDistance) return;  // NaN compares false, so it goes on like any distance
     const float step = speed * deltaTime;
-    const engine::Vec3 p = object.Position();
+    const engine::Vec3 p = object.GetPosition();
     engine::Vec3 next;
     if (d2 == 0.0f || (step >= 0.0f && d2 <= step * step)) {
         next = end;

@@ -50,10 +50,10 @@ void GameControl::OnUpdate() {
     SaveSlot().Poll(log());
     ProgressNotice::Watch(engine(), SaveSlot().Failing());
     // The device's back key arrives as Escape. Quitting disables every object, which saves.
-    if (engine().input.GetKeyDown(engine::kKeyEscape)) engine().platform.Quit();
+    if (engine().GetInput().GetKeyDown(engine::kKeyEscape)) engine().GetPlatform().Quit();
 }
 
-std::string GameControl::SavePath() const { return engine().platform.PersistentDataPath() + "/playerInfo.dat"; }
+std::string GameControl::SavePath() const { return engine().GetPlatform().GetPersistentDataPath() + "/playerInfo.dat"; }
 
 void GameControl::Save() {
     PlayerData data;

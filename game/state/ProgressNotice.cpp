@@ -43,15 +43,15 @@ void ProgressNotice::Watch(engine::Engine& engine, bool saveFailing) {
 }
 
 void ProgressNotice::Follow() {
-    const engine::SceneObject* camera = engine().MainCamera();
+    const engine::SceneObject* camera = engine().GetMainCamera();
     if (!camera || !camera->GetCamera()) return;
     // The same size on screen whatever the scene's camera shows.
     const float scale = camera->GetCamera()->size / kMenuCameraSize;
-    const engine::Vec3 c = camera->Position();
+    const engine::Vec3 c = camera->GetPosition();
     const engine::Vec3 want{c.x, c.y + camera->GetCamera()->size - kBelowTop * scale, kZ};
-    const engine::Vec3 now = gameObject().Position();
+    const engine::Vec3 now = gameObject().GetPosition();
     if (now.x != want.x || now.y != want.y || now.z != want.z) gameObject().SetPosition(want);
-    if (engine::TextMesh* text = gameObject().Text()) text->characterSize = kCharacterSize * scale;
+    if (engine::TextMesh* text = gameObject().GetText()) text->characterSize = kCharacterSize * scale;
 }
 
 void ProgressNotice::Describe(engine::Registry& r) { r.Add<ProgressNotice>("ProgressNotice"); }

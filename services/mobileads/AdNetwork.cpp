@@ -33,7 +33,7 @@ void AdNetwork::Describe(engine::Registry& registry) {
     AdCloseButton::Describe(registry);
 }
 
-double AdNetwork::Now() const { return engine ? engine->time.realTime : clock; }
+double AdNetwork::Now() const { return engine ? engine->GetTime().realTime : clock; }
 
 void AdNetwork::Initialize(InitializationCallback onComplete) {
     ++initializeRequests;
@@ -103,7 +103,7 @@ void AdNetwork::Queue(int ad, Kind kind, std::string message) {
 void AdNetwork::HoldSound(bool hold) {
     if (hold == soundHeld) return;
     soundHeld = hold;
-    if (engine) engine->Mixer().SetAdHold(hold);
+    if (engine) engine->GetMixer().SetAdHold(hold);
 }
 
 void AdNetwork::Pump(double now) {
@@ -116,7 +116,7 @@ void AdNetwork::Pump(double now) {
             try {
                 if (cb) cb(InitializationStatus{});
             } catch (const std::exception& e) {
-                if (engine) engine->log.Warn(std::string("Error in the ads initialisation callback: ") + e.what());
+                if (engine) engine->GetLog().Warn(std::string("Error in the ads initialisation callback: ") + e.what());
             }
     }
     for (auto& [id, state] : ads) {
@@ -167,7 +167,7 @@ void AdNetwork::Raise(const Pending& p) {
         case Kind::Closed: ad.OnAdClosed.Raise(ad, {}); break;
         }
     } catch (const std::exception& e) {
-        if (engine) engine->log.Warn(std::string("Error in a rewarded-ad event handler: ") + e.what());
+        if (engine) engine->GetLog().Warn(std::string("Error in a rewarded-ad event handler: ") + e.what());
     }
 }
 

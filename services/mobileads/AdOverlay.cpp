@@ -48,8 +48,8 @@ void AdOverlay::Build() {
 
 void AdOverlay::Show(double videoLength) {
     if (!backdrop) Build();
-    engine::SceneObject* camera = engine.MainCamera();
-    const engine::Vec3 c = camera ? camera->Position() : engine::Vec3{};
+    engine::SceneObject* camera = engine.GetMainCamera();
+    const engine::Vec3 c = camera ? camera->GetPosition() : engine::Vec3{};
     const float h = 2.0f * (camera && camera->GetCamera() ? camera->GetCamera()->size : 5.0f);
     const float w = h * engine::Camera::kAspect;
     if (engine::SceneObject* o = backdrop.Get()) {
@@ -69,8 +69,8 @@ void AdOverlay::Show(double videoLength) {
 
 void AdOverlay::Update(double remaining, bool rewarded) {
     engine::SceneObject* o = video.Get();
-    if (!o || !o->Text()) return;
-    o->Text()->text = rewarded ? "Reward earned!\nClose the ad" : Countdown(remaining);
+    if (!o || !o->GetText()) return;
+    o->GetText()->text = rewarded ? "Reward earned!\nClose the ad" : Countdown(remaining);
 }
 
 void AdOverlay::Hide() {

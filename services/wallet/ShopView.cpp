@@ -64,13 +64,13 @@ std::string ShopView::LabelOf(const Wallet& wallet, const ShopItem& item, const 
 
 void ShopView::OnStart() {
     if (!GetWallet()) return;
-    const engine::Vec3 origin = gameObject().Position();
+    const engine::Vec3 origin = gameObject().GetPosition();
     const auto items = ShopCatalogue::Items();
     for (const ShopItem& item : items) {
         const int column = static_cast<int>(item.powerUp);
         const float x = origin.x + (static_cast<float>(column) - 1.5f) * columnSpacing;
         const float y = origin.y - static_cast<float>(item.level - 1) * rowSpacing;
-        engine::SceneObject* button = engine().Scenes().Instantiate(buttonTemplate, {x, y, origin.z}, 0);
+        engine::SceneObject* button = engine().GetScenes().Instantiate(buttonTemplate, {x, y, origin.z}, 0);
         if (!button) continue;  // the template is missing: logged by the scene manager
         button->SetName("Buy " + std::string(item.key));
         if (auto* b = button->GetBehaviour<ShopViewButton>()) {
@@ -83,7 +83,7 @@ void ShopView::OnStart() {
             heading.SetPosition({x, y + headingOffset, origin.z});
             engine::TextMesh& text = heading.AddText();
             text.text = std::string(ShopCatalogue::DisplayName(item.powerUp));
-            text.font = button->Text() ? button->Text()->font : text.font;   // the buttons' font
+            text.font = button->GetText() ? button->GetText()->font : text.font;   // the buttons' font
             text.fontSize = 13;
             text.characterSize = 0.016f;
             text.bold = true;
@@ -96,10 +96,10 @@ void ShopView::OnStart() {
 }
 
 engine::SceneObject* ShopView::MakeCaption(engine::SceneObject& button) {
-    engine::TextMesh* own = button.Text();
+    engine::TextMesh* own = button.GetText();
     if (!own) return nullptr;
-    engine::SceneObject& caption = world().Create(button.Name() + " Caption");
-    const engine::Vec3 p = button.Position();
+    engine::SceneObject& caption = world().Create(button.GetName() + " Caption");
+    const engine::Vec3 p = button.GetPosition();
     caption.SetPosition({p.x, p.y, p.z - 0.01f});  // just in front of the button's picture
     engine::TextMesh& text = caption.AddText();
     text.font = own->font;
@@ -126,7 +126,7 @@ void ShopView::Refresh() {
         engine::SceneObject* button = buttons[i].Get();
         if (!button) continue;
         const ButtonState state = StateOf(*wallet, items[i]);
-        if (engine::SpriteRenderer* sprite = button->Sprite())
+        if (engine::SpriteRenderer* sprite = button->GetSprite())
             sprite->sprite = state == ButtonState::Owned     ? ownedSprite
                              : state == ButtonState::Buyable ? buyableSprite
                                                              : lockedSprite;
@@ -134,16 +134,16 @@ void ShopView::Refresh() {
         const engine::Color colour = state == ButtonState::CannotPay           ? kShortText
                                      : state == ButtonState::LowerLevelMissing ? kLockedText
                                                                                : kPlainText;
-        if (engine::TextMesh* text = button->Text()) {
+        if (engine::TextMesh* text = button->GetText()) {
             text->text = label;
             text->color = {colour.r, colour.g, colour.b, text->color.a};
         }
         engine::SceneObject* caption = i < captions.size() ? captions[i].Get() : nullptr;
-        if (caption && caption->Text()) {
-            caption->Text()->text = label;
-            caption->Text()->color = colour;
+        if (caption && caption->GetText()) {
+            caption->GetText()->text = label;
+            caption->GetText()->color = colour;
             // The padlock and the tick sit at the left end of their pills: the caption moves right of them.
-            const engine::Vec3 p = button->Position();
+            const engine::Vec3 p = button->GetPosition();
             const bool iconAtLeft = state != ButtonState::Buyable;
             caption->SetPosition({p.x + (iconAtLeft ? captionShift : 0.0f), p.y, p.z - 0.01f});
         }

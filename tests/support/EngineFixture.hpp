@@ -29,9 +29,9 @@ public:
     /// Adds a scene from JSON text (its name is taken from the text).
     void AddScene(const std::string& json) {
         engine::Json scene = engine::Json::parse(json);
-        engine->Scenes().AddScene(scene.at("name").get<std::string>(), scene);
+        engine->GetScenes().AddScene(scene.at("name").get<std::string>(), scene);
     }
-    void Load(const std::string& name) { engine->Scenes().LoadNow(name); }
+    void Load(const std::string& name) { engine->GetScenes().LoadNow(name); }
 
     void Frame(double dt = 1.0 / 60.0) {
         platform.Advance(dt);
@@ -46,7 +46,7 @@ public:
 
     /// A finger down and up at a world point through the main camera (began now, ended next frame).
     void Tap(engine::Vec3 p, int finger = 1) {
-        const engine::Vec3 s = engine->WorldToScreen(*engine->MainCamera(), p);
+        const engine::Vec3 s = engine->WorldToScreen(*engine->GetMainCamera(), p);
         platform.Queue({engine::InputEvent::Kind::FingerDown, finger, s.x, s.y, 0, {}});
         platform.Queue({engine::InputEvent::Kind::FingerUp, finger, s.x, s.y, 0, {}});
     }

@@ -25,7 +25,7 @@ public:
         if (routineSeconds > 0) StartRoutine(routineSeconds, [this] { Note("Routine"); });
     }
     void OnUpdate() override { Note("OnUpdate"); }
-    void OnTriggerEnter(engine::SceneObject& other) override { Note("OnTriggerEnter " + other.Name()); }
+    void OnTriggerEnter(engine::SceneObject& other) override { Note("OnTriggerEnter " + other.GetName()); }
     void OnDisable() override { Note("OnDisable"); }
     void OnTouchDown() { Note("OnTouchDown"); }
     void OnTouchUp() { Note("OnTouchUp"); }
@@ -52,7 +52,7 @@ public:
     }
 
 private:
-    void Note(const std::string& what) { log().Write(gameObject().Name() + "." + what); }
+    void Note(const std::string& what) { log().Write(gameObject().GetName() + "." + what); }
 };
 
 /// The game's behaviours plus the recorder, made once per test program.

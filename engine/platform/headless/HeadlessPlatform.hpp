@@ -16,14 +16,14 @@ public:
 
     double RealTime() override { return realTime; }
     void PollEvents(std::vector<InputEvent>& input, std::vector<AppEvent>& app) override;
-    Viewport GameViewport() const override { return viewport; }
+    Viewport GetGameViewport() const override { return viewport; }
     void SetClipboardText(const std::string& text) override { clipboard = text; }
-    std::string ClipboardText() const override { return clipboard; }
+    std::string GetClipboardText() const override { return clipboard; }
     bool OpenLink(const std::string& url) override;
-    std::string ApplicationId() const override { return applicationId; }
-    std::string PersistentDataPath() const override { return dataPath; }
+    std::string GetApplicationId() const override { return applicationId; }
+    std::string GetPersistentDataPath() const override { return dataPath; }
     void Quit() override { quit = true; }
-    bool QuitRequested() const override { return quit; }
+    bool IsQuitRequested() const override { return quit; }
 
     /// The virtual clock moves on by `seconds` (once per frame, before it runs).
     void Advance(double seconds) { realTime += seconds; }

@@ -113,7 +113,7 @@ void SdlPlatform::OutputPixels(int& w, int& h) const {
     h = std::max(1, h);
 }
 
-Viewport SdlPlatform::GameViewport() const {
+Viewport SdlPlatform::GetGameViewport() const {
     int w = 0, h = 0;
     OutputPixels(w, h);
     // The same fitting the renderer draws with, so a touch lands where the player sees the thing.
@@ -124,7 +124,7 @@ Viewport SdlPlatform::GameViewport() const {
 void SdlPlatform::ClampToView(float x, float y, InputEvent& out) const {
     // A press that began in the view and slides into a bar stays on the view's edge, so it never
     // reaches what lies outside the picture (a parked pickup below the field).
-    const Viewport v = GameViewport();
+    const Viewport v = GetGameViewport();
     out.x = std::clamp(x, v.x, v.x + v.width);
     out.y = std::clamp(y, v.y, v.y + v.height);
 }
@@ -169,7 +169,7 @@ void SdlPlatform::Translate(const SDL_Event& e, std::vector<InputEvent>& input, 
         // Finger positions are fractions of the window.
         const float fx = std::clamp(e.tfinger.x, 0.0f, 1.0f) * static_cast<float>(ow);
         const float fy = std::clamp(e.tfinger.y, 0.0f, 1.0f) * static_cast<float>(oh);
-        if (down && !GameViewport().Contains(fx, fy)) break;  // in a letterbox bar: not a touch at all
+        if (down && !GetGameViewport().Contains(fx, fy)) break;  // in a letterbox bar: not a touch at all
         const int id = FingerFor(e.tfinger.touchId, e.tfinger.fingerId, down);
         if (id < 0) break;  // moved or lifted without having gone down here
         InputEvent out;
@@ -207,7 +207,7 @@ void SdlPlatform::Translate(const SDL_Event& e, std::vector<InputEvent>& input, 
         // Mouse positions are in window coordinates, which a high-DPI output has fewer of than pixels.
         const float px = ww > 0 ? mx * static_cast<float>(ow) / static_cast<float>(ww) : mx;
         const float py = wh > 0 ? my * static_cast<float>(oh) / static_cast<float>(wh) : my;
-        if (out.kind == InputEvent::Kind::FingerDown && !GameViewport().Contains(px, py)) {
+        if (out.kind == InputEvent::Kind::FingerDown && !GetGameViewport().Contains(px, py)) {
             mouseDown = false;  // a click in a letterbox bar: not a touch at all
             break;
         }
@@ -308,7 +308,7 @@ bool SdlPlatform::SetIcon(const std::string& path) {
 
 void SdlPlatform::SetClipboardText(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
 
-std::string SdlPlatform::ClipboardText() const {
+std::string SdlPlatform::GetClipboardText() const {
     char* text = SDL_GetClipboardText();
     std::string out = text ? text : "";
     SDL_free(text);

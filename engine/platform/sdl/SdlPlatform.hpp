@@ -50,16 +50,16 @@ public:
 
     double RealTime() override;
     void PollEvents(std::vector<InputEvent>& input, std::vector<AppEvent>& app) override;
-    Viewport GameViewport() const override;
+    Viewport GetGameViewport() const override;
 
     void SetClipboardText(const std::string& text) override;
-    std::string ClipboardText() const override;
+    std::string GetClipboardText() const override;
     /// Only http, https and market links, without control characters, go to SDL_OpenURL.
     bool OpenLink(const std::string& url) override;
-    std::string ApplicationId() const override { return options.applicationId; }
-    std::string PersistentDataPath() const override { return dataPath; }
+    std::string GetApplicationId() const override { return options.applicationId; }
+    std::string GetPersistentDataPath() const override { return dataPath; }
     void Quit() override { quit = true; }
-    bool QuitRequested() const override { return quit; }
+    bool IsQuitRequested() const override { return quit; }
 
     /// The window is out of focus or minimised: game time and sound are held.
     bool Paused() const { return paused; }

@@ -20,7 +20,7 @@ public:
     /// http and https links open in a new tab; a store link opens the store's web page.
     bool OpenLink(const std::string& url) override;
     void Quit() override { quitAsked = true; }
-    bool QuitRequested() const override { return quitAsked; }
+    bool IsQuitRequested() const override { return quitAsked; }
     /// The runner has saved and is starting the game again.
     void ClearQuit() { quitAsked = false; }
 

@@ -45,7 +45,7 @@ public:
     explicit Storm(std::uint32_t seed) : random(seed) {}
 
     void Queue(engine::HeadlessPlatform& platform) {
-        const engine::Viewport view = platform.GameViewport();
+        const engine::Viewport view = platform.GetGameViewport();
         const int events = Pick(0, 6);
         for (int i = 0; i < events; ++i) {
             InputEvent e;
@@ -113,7 +113,7 @@ std::vector<std::string> SceneNames(const fs::path& data) {
     app::GameAppConfig config;
     config.scenesDir = app::DefaultScenesDir();
     app::GameApp game(platform, mixer, log, config);
-    return game.Engine().Scenes().BuildOrder();
+    return game.Engine().GetScenes().GetBuildOrder();
 }
 
 TEST_F(TouchStormTest, EverySceneSurvivesRandomTouchesOnEveryFinger) {
@@ -143,7 +143,7 @@ TEST_F(TouchStormTest, EverySceneSurvivesRandomTouchesOnEveryFinger) {
         config.seed = seed + s;
         app::GameApp game(platform, mixer, log, config);
         game.Start();
-        ASSERT_EQ(game.Engine().Scenes().ActiveSceneName(), scene);
+        ASSERT_EQ(game.Engine().GetScenes().GetActiveSceneName(), scene);
 
         Storm storm(seed * 31u + static_cast<std::uint32_t>(s));
         long framesAway = 0, returns = 0, framesIn = 0;
@@ -151,11 +151,11 @@ TEST_F(TouchStormTest, EverySceneSurvivesRandomTouchesOnEveryFinger) {
             storm.Queue(platform);
             platform.Advance(1.0 / 60.0);
             game.RunFrame();
-            if (game.Engine().Scenes().ActiveSceneName() == scene) {
+            if (game.Engine().GetScenes().GetActiveSceneName() == scene) {
                 ++framesIn;
                 framesAway = 0;
-            } else if (++framesAway == 120 && !game.Engine().Scenes().HasPendingLoad()) {
-                game.Engine().Scenes().LoadScene(scene);  // back to the scene under test
+            } else if (++framesAway == 120 && !game.Engine().GetScenes().HasPendingLoad()) {
+                game.Engine().GetScenes().LoadScene(scene);  // back to the scene under test
                 ++returns;
             }
         }

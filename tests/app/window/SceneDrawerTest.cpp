@@ -116,7 +116,7 @@ TEST(SceneDrawer, BodiesAreDrawnBetweenTheirLastTwoPhysicsPosesWhileTheGameReads
     f.Load("Moving");
     f.Frame(0.0);
     engine::SceneObject* ball = f.Find("Ball");
-    ball->Body()->SetVelocity({5, 0, 0});   // 0.1 a step
+    ball->GetBody()->SetVelocity({5, 0, 0});   // 0.1 a step
     services::Wallet wallet(f.log);
     const auto drawnX = [&](const std::string& image) {
         app::SceneDrawer drawer;
@@ -140,13 +140,13 @@ TEST(SceneDrawer, BodiesAreDrawnBetweenTheirLastTwoPhysicsPosesWhileTheGameReads
     };
     for (const Step& s : steps) {
         f.Frame(s.dt);
-        EXPECT_NEAR(ball->Position().x, s.physicsX, 1e-4) << s.dt;
+        EXPECT_NEAR(ball->GetPosition().x, s.physicsX, 1e-4) << s.dt;
         EXPECT_NEAR(dumpedX(), s.physicsX, 1e-4) << s.dt;
         EXPECT_NEAR(drawnX("ball_1"), s.drawnX, 1e-4) << s.dt;
         EXPECT_EQ(drawnX("sign"), 1);   // no body: drawn where it is
     }
     // A move is a jump: drawn at once where it was put, not smeared from where it was.
-    ball->Body()->SetVelocity({0, 0, 0});
+    ball->GetBody()->SetVelocity({0, 0, 0});
     ball->SetPosition({-2, 3, 0});
     EXPECT_EQ(drawnX("ball_1"), -2);
 }

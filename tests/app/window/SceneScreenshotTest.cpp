@@ -48,7 +48,7 @@ TEST(SceneScreenshots, EachSceneIsDrawnWithAllItsPictures) {
         app::GameAppConfig config;
         config.scenesDir = app::DefaultScenesDir();
         app::GameApp probe(platform, mixer, log, config);
-        scenes = probe.Engine().Scenes().BuildOrder();
+        scenes = probe.Engine().GetScenes().GetBuildOrder();
     }
     ASSERT_EQ(scenes.size(), 5u);
 
@@ -66,7 +66,7 @@ TEST(SceneScreenshots, EachSceneIsDrawnWithAllItsPictures) {
             platform.Advance(1.0 / 60.0);
             game.RunFrame();
         }
-        ASSERT_EQ(game.Engine().Scenes().ActiveSceneName(), scene) << "the scene changed by itself";
+        ASSERT_EQ(game.Engine().GetScenes().GetActiveSceneName(), scene) << "the scene changed by itself";
 
         app::Screenshooter shooter;
         const fs::path file = dir / (Slug(scene) + ".png");

@@ -75,33 +75,33 @@ TEST_F(WindowGame, AClickShorterThanAFrameArrivesAsBeganThenEnded) {
         SDL_PushEvent(&e);
     }
     Frame();
-    const engine::Input& input = game->Engine().input;
-    ASSERT_EQ(input.TouchCount(), 1);
-    EXPECT_EQ(input.Touches()[0].phase, engine::TouchPhase::Began);
+    const engine::Input& input = game->Engine().GetInput();
+    ASSERT_EQ(input.GetTouchCount(), 1);
+    EXPECT_EQ(input.GetTouches()[0].phase, engine::TouchPhase::Began);
     Frame();
-    ASSERT_EQ(input.TouchCount(), 1);
-    EXPECT_EQ(input.Touches()[0].phase, engine::TouchPhase::Ended);
+    ASSERT_EQ(input.GetTouchCount(), 1);
+    EXPECT_EQ(input.GetTouches()[0].phase, engine::TouchPhase::Ended);
     Frame();
-    EXPECT_EQ(input.TouchCount(), 0);
+    EXPECT_EQ(input.GetTouchCount(), 0);
 }
 
 TEST_F(WindowGame, LosingFocusStopsGameTimeAndSoundUntilItComesBack) {
-    const double before = game->Engine().time.time;
+    const double before = game->Engine().GetTime().time;
     Frame();
-    EXPECT_GT(game->Engine().time.time, before);
+    EXPECT_GT(game->Engine().GetTime().time, before);
 
     Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
     Frame();
-    const double held = game->Engine().time.time;
+    const double held = game->Engine().GetTime().time;
     Frame();
     Frame();
-    EXPECT_EQ(game->Engine().time.time, held);
+    EXPECT_EQ(game->Engine().GetTime().time, held);
     EXPECT_TRUE(mixer.AllPaused());
 
     Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED);
     Frame();
     Frame();
-    EXPECT_GT(game->Engine().time.time, held);
+    EXPECT_GT(game->Engine().GetTime().time, held);
     EXPECT_FALSE(mixer.AllPaused());
 }
 
@@ -111,21 +111,21 @@ TEST_F(WindowGame, GoingToTheBackgroundSavesTheGame) {
     Push(SDL_APP_WILLENTERBACKGROUND);
     Frame();
     EXPECT_TRUE(fs::exists(save));
-    EXPECT_TRUE(game->Engine().time.paused);
+    EXPECT_TRUE(game->Engine().GetTime().paused);
     Push(SDL_APP_DIDENTERFOREGROUND);
     Frame();
-    EXPECT_FALSE(game->Engine().time.paused);
+    EXPECT_FALSE(game->Engine().GetTime().paused);
 }
 
 TEST_F(WindowGame, TheAutoplayPlayerPressesPlayAndScores) {
     app::Autoplay player(1);
     engine::Engine& e = game->Engine();
     auto scored = [&] { return game::GameControl::control && game::GameControl::control->score > 0; };
-    for (int i = 0; i < 3000 && !(e.Scenes().ActiveSceneName() == "Level 1" && scored()); ++i) {
+    for (int i = 0; i < 3000 && !(e.GetScenes().GetActiveSceneName() == "Level 1" && scored()); ++i) {
         player.BeforeFrame(e, *platform);
         Frame();
     }
-    EXPECT_EQ(e.Scenes().ActiveSceneName(), "Level 1");
+    EXPECT_EQ(e.GetScenes().GetActiveSceneName(), "Level 1");
     EXPECT_TRUE(scored());
 }
 

@@ -31,7 +31,7 @@ const char* kTwoObjects = R"({"name": "A", "objects": [
     {"name": "Two", "behaviours": [{"type": "HookRecorder"}]}]})";
 
 std::vector<std::string> Take(engine::Log& log) {
-    std::vector<std::string> out = log.Entries();
+    std::vector<std::string> out = log.GetEntries();
     log.Clear();
     return out;
 }
@@ -56,20 +56,20 @@ TEST(Frame, RemovalAndSceneLoadHappenAtTheEndOfTheFrame) {
     f.Load("A");
     f.log.Clear();
     engine::SceneObject* doomed = f.Find("Doomed");
-    const engine::ObjectHandle handle = doomed->Handle();
+    const engine::ObjectHandle handle = doomed->GetHandle();
     f.Frame();
     // Asked in OnStart: the frame runs on for it, lookups no longer see it, and it goes at the end.
     EXPECT_EQ(Take(f.log), (std::vector<std::string>{"Doomed.OnStart", "Other.OnStart", "Doomed.OnUpdate",
                                                      "Other.OnUpdate", "Doomed.OnDisable"}));
     EXPECT_EQ(f.World().Get(handle), nullptr);
 
-    f.engine->Scenes().LoadScene("B");
-    f.engine->Scenes().LoadScene("B");  // asking twice loads once
-    EXPECT_EQ(f.engine->Scenes().ActiveSceneName(), "A");
+    f.engine->GetScenes().LoadScene("B");
+    f.engine->GetScenes().LoadScene("B");  // asking twice loads once
+    EXPECT_EQ(f.engine->GetScenes().GetActiveSceneName(), "A");
     f.Frame();
     EXPECT_EQ(Take(f.log), (std::vector<std::string>{"Other.OnUpdate", "Other.OnDisable", "New.OnCreate", "New.OnEnable"}));
-    EXPECT_EQ(f.engine->Scenes().ActiveSceneName(), "B");
-    EXPECT_EQ(f.engine->Scenes().ActiveBuildIndex(), 1);
+    EXPECT_EQ(f.engine->GetScenes().GetActiveSceneName(), "B");
+    EXPECT_EQ(f.engine->GetScenes().GetActiveBuildIndex(), 1);
 }
 
 TEST(Frame, RemovalAskedTwiceIsHarmlessAndHandlesGoEmpty) {
@@ -97,7 +97,7 @@ TEST(Frame, KeptObjectsSurviveLoads) {
     f.Load("A");
     f.World().KeepAcrossLoads(*f.Find("One"));
     f.Frame();
-    f.engine->Scenes().LoadScene("B");
+    f.engine->GetScenes().LoadScene("B");
     f.log.Clear();
     f.Frame();
     EXPECT_NE(f.Find("One"), nullptr);
@@ -113,7 +113,7 @@ TEST(Frame, LookupsSeeActiveObjectsOnly) {
         {"name": "Ball", "tag": "Ball", "behaviours": [{"type": "HookRecorder"}]}]})");
     f.Load("A");
     engine::World& w = f.World();
-    const auto& all = w.Objects();
+    const auto& all = w.GetObjects();
     EXPECT_EQ(w.Find("Ball"), all[1]);
     EXPECT_EQ(w.FindWithTag("Ball"), all[1]);
     std::vector<engine::SceneObject*> tagged;
@@ -135,12 +135,12 @@ TEST(Frame, RoutinesWaitRealTimeEvenWhenGameTimeStands) {
     f.Load("A");
     f.platform.QueueApp(engine::AppEvent::FocusLost);  // game time stops from the first frame
     f.Frame();                                          // starts the routine at real time 1/60
-    EXPECT_EQ(f.engine->time.deltaTime, 0.0f);
+    EXPECT_EQ(f.engine->GetTime().deltaTime, 0.0f);
     f.Frames(23);
     EXPECT_FALSE(f.log.Contains("R.Routine"));
     f.Frame();  // 24 frames of 1/60 s after the start
     EXPECT_TRUE(f.log.Contains("R.Routine"));
-    EXPECT_EQ(f.engine->time.time, 0.0);
+    EXPECT_EQ(f.engine->GetTime().time, 0.0);
 }
 
 TEST(Frame, RoutinesEndWithTheirObject) {
@@ -149,7 +149,7 @@ TEST(Frame, RoutinesEndWithTheirObject) {
     f.AddScene(R"({"name": "B", "objects": []})");
     f.Load("A");
     f.Frame();
-    f.engine->Scenes().LoadScene("B");
+    f.engine->GetScenes().LoadScene("B");
     f.Frames(20);
     EXPECT_FALSE(f.log.Contains("R.Routine"));
 }
@@ -163,7 +163,7 @@ TEST(Frame, ServiceStepsComeAfterTheRoutinesAndBeforeTheEndOfTheFrame) {
     f.engine->AddServiceStep([&](double now) {
         times.push_back(now);
         f.log.Write("Service");
-        if (times.size() == 2) f.engine->Scenes().LoadScene("B");
+        if (times.size() == 2) f.engine->GetScenes().LoadScene("B");
     });
     f.Frame();
     f.log.Clear();
@@ -171,7 +171,7 @@ TEST(Frame, ServiceStepsComeAfterTheRoutinesAndBeforeTheEndOfTheFrame) {
     EXPECT_EQ(Take(f.log), (std::vector<std::string>{"R.OnUpdate", "R.Routine", "Service", "R.OnDisable"}));
     ASSERT_EQ(times.size(), 2u);  // one step a frame, given this frame's real time
     EXPECT_LT(times[0], times[1]);
-    EXPECT_EQ(times[1], f.engine->time.realTime);
+    EXPECT_EQ(times[1], f.engine->GetTime().realTime);
 }
 
 TEST(Frame, GameTimeIsClampedAndRealTimeIsNot) {
@@ -179,8 +179,8 @@ TEST(Frame, GameTimeIsClampedAndRealTimeIsNot) {
     f.AddScene(kTwoObjects);
     f.Load("A");
     f.Frame(1.0);
-    EXPECT_FLOAT_EQ(f.engine->time.deltaTime, engine::Time::kMaxDelta);
-    EXPECT_DOUBLE_EQ(f.engine->time.realTime, 1.0);
+    EXPECT_FLOAT_EQ(f.engine->GetTime().deltaTime, engine::Time::kMaxDelta);
+    EXPECT_DOUBLE_EQ(f.engine->GetTime().realTime, 1.0);
 }
 
 TEST(Frame, AFailingHookIsLoggedAndTheGameGoesOn) {

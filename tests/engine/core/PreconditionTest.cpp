@@ -41,7 +41,7 @@ TEST(PreconditionDeathTest, MistakesStopADebugBuildWithTheirReason) {
              engine::ObjectRef ref(f.Find("One"));
              f.World().RequestRemoval(*f.Find("One"));
              f.Frame();
-             ref->Name();
+             ref->GetName();
          },
          "ObjectRef used while empty or after its object was removed"},
         {"an empty component reference used",
@@ -68,7 +68,7 @@ TEST(Precondition, AMessageSentAndReceivedPassesTheCheck) {
     f.Load("A");
     f.log.Clear();
     f.Find("One")->SendMessage("OnTouchDown");
-    EXPECT_EQ(f.log.Entries(), std::vector<std::string>{"One.OnTouchDown"});
+    EXPECT_EQ(f.log.GetEntries(), std::vector<std::string>{"One.OnTouchDown"});
 }
 
 class Sender : public engine::Behaviour {};
@@ -96,14 +96,14 @@ TEST(Precondition, ASentMessageThatNoTypeReceivesStopsTheSceneCheck) {
         f.AddScene(kOneRecorder);
         if (c.fails) {
             try {
-                f.engine->Scenes().CheckAll();
+                f.engine->GetScenes().CheckAll();
                 ADD_FAILURE() << c.sent << ": no error";
             } catch (const engine::SceneError& e) {
                 EXPECT_NE(std::string(e.what()).find("Sender sends the message '" + c.sent + "'"), std::string::npos)
                     << e.what();
             }
         } else {
-            EXPECT_NO_THROW(f.engine->Scenes().CheckAll()) << c.sent;
+            EXPECT_NO_THROW(f.engine->GetScenes().CheckAll()) << c.sent;
         }
     }
 }

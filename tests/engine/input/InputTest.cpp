@@ -14,7 +14,7 @@ using K = InputEvent::Kind;
 
 std::vector<TouchPhase> Phases(const engine::Input& in) {
     std::vector<TouchPhase> out;
-    for (const auto& t : in.Touches()) out.push_back(t.phase);
+    for (const auto& t : in.GetTouches()) out.push_back(t.phase);
     return out;
 }
 
@@ -45,7 +45,7 @@ TEST(Input, ATapBetweenTwoFramesBeginsThenEnds) {
     in.BeginFrame({});
     EXPECT_EQ(Phases(in), std::vector<TouchPhase>{TouchPhase::Ended});
     in.BeginFrame({});
-    EXPECT_TRUE(in.Touches().empty());
+    EXPECT_TRUE(in.GetTouches().empty());
 }
 
 TEST(Input, FingersKeepTheirOrderAndKeysLastOneFrame) {
@@ -53,9 +53,9 @@ TEST(Input, FingersKeepTheirOrderAndKeysLastOneFrame) {
     InputEvent back{K::KeyDown};
     back.key = engine::kKeyEscape;
     in.BeginFrame({{K::FingerDown, 7, 1, 1}, {K::FingerDown, 3, 2, 2}, back});
-    ASSERT_EQ(in.TouchCount(), 2);
-    EXPECT_EQ(in.Touches()[0].fingerId, 7);
-    EXPECT_EQ(in.Touches()[1].fingerId, 3);
+    ASSERT_EQ(in.GetTouchCount(), 2);
+    EXPECT_EQ(in.GetTouches()[0].fingerId, 7);
+    EXPECT_EQ(in.GetTouches()[1].fingerId, 3);
     EXPECT_TRUE(in.GetKeyDown(engine::kKeyEscape));
     in.BeginFrame({{K::FingerCancel, 7}});
     EXPECT_EQ(Phases(in), (std::vector<TouchPhase>{TouchPhase::Canceled, TouchPhase::Stationary}));

@@ -38,10 +38,10 @@ TEST(Physics, LayersAndDepthDecideWhatMeets) {
     f.AddScene(kShelf);
     f.Load("A");
     f.Frames(120);
-    EXPECT_NEAR(f.Find("Lands")->Position().y, 1.0f, 0.05f);
-    EXPECT_LT(f.Find("OtherLayer")->Position().y, -5.0f);
-    EXPECT_LT(f.Find("OtherDepth")->Position().y, -5.0f);
-    EXPECT_FLOAT_EQ(f.Find("OtherDepth")->Position().z, -15.0f);  // z stays on the transform
+    EXPECT_NEAR(f.Find("Lands")->GetPosition().y, 1.0f, 0.05f);
+    EXPECT_LT(f.Find("OtherLayer")->GetPosition().y, -5.0f);
+    EXPECT_LT(f.Find("OtherDepth")->GetPosition().y, -5.0f);
+    EXPECT_FLOAT_EQ(f.Find("OtherDepth")->GetPosition().z, -15.0f);  // z stays on the transform
 }
 
 TEST(Physics, MovingIntoDepthOfAColliderRefilters) {
@@ -51,7 +51,7 @@ TEST(Physics, MovingIntoDepthOfAColliderRefilters) {
     engine::SceneObject* o = f.Find("OtherDepth");
     o->SetPosition({5, 3, 0});
     f.Frames(120);
-    EXPECT_NEAR(o->Position().y, 1.0f, 0.05f);
+    EXPECT_NEAR(o->GetPosition().y, 1.0f, 0.05f);
 }
 
 TEST(Physics, ATriggerEntryReachesBothSidesOnce) {
@@ -71,11 +71,11 @@ TEST(Physics, AForceActsOverOneFixedStep) {
     f.AddScene(R"({"name": "A", "physics": {"gravity": [0, 0]}, "objects": [
         {"name": "Ball", "body": {"mass": 2}, "collider": {"radius": 0.5}}]})");
     f.Load("A");
-    engine::RigidBody* body = f.Find("Ball")->Body();
-    EXPECT_FLOAT_EQ(body->Mass(), 2.0f);
+    engine::RigidBody* body = f.Find("Ball")->GetBody();
+    EXPECT_FLOAT_EQ(body->GetMass(), 2.0f);
     body->AddForce({0, -350, 0});
     f.Frames(3);  // one fixed step (1/50 s) falls in the first two frames
-    EXPECT_NEAR(body->Velocity().y, -350.0f * 0.02f / 2.0f, 1e-3);
+    EXPECT_NEAR(body->GetVelocity().y, -350.0f * 0.02f / 2.0f, 1e-3);
 }
 
 TEST(Physics, RayTakesTheNearestActiveHitOnTheMask) {
@@ -87,10 +87,10 @@ TEST(Physics, RayTakesTheNearestActiveHitOnTheMask) {
         {"name": "Nearest but inactive", "layer": 1, "active": false, "position": [0, 0, -8], "collider": {"radius": 1}},
         {"name": "Trigger", "layer": 3, "position": [3, 0, 0], "collider": {"radius": 1, "trigger": true}}]})");
     f.Load("A");
-    engine::PhysicsWorld& p = f.engine->Physics();
+    engine::PhysicsWorld& p = f.engine->GetPhysics();
     auto hit = p.Raycast(0.2f, 0.1f, engine::LayerMask{1u << 1});
     ASSERT_TRUE(hit);
-    EXPECT_EQ(hit->object->Name(), "Near");
+    EXPECT_EQ(hit->object->GetName(), "Near");
     EXPECT_FLOAT_EQ(hit->point.z, -2.0f);
     EXPECT_FALSE(p.Raycast(0.2f, 0.1f, engine::LayerMask{}));          // the empty mask hits nothing
     EXPECT_FALSE(p.Raycast(1.5f, 1.5f, engine::LayerMask{~0u}));      // outside every circle

@@ -185,16 +185,16 @@ TEST_F(SdlPlatformTest, APressHeldWhenFocusGoesIsCancelled) {
 TEST_F(SdlPlatformTest, TheApplicationsLifeReachesTheGameAndClosingQuits) {
     Plain(SDL_APP_WILLENTERBACKGROUND);
     Plain(SDL_APP_DIDENTERFOREGROUND);
-    EXPECT_FALSE(platform->QuitRequested());
+    EXPECT_FALSE(platform->IsQuitRequested());
     Plain(SDL_APP_TERMINATING);
     EXPECT_EQ(app, (std::vector<AppEvent>{AppEvent::WillEnterBackground, AppEvent::DidEnterForeground,
                                           AppEvent::Terminating}));
-    EXPECT_TRUE(platform->QuitRequested());
+    EXPECT_TRUE(platform->IsQuitRequested());
 }
 
 TEST_F(SdlPlatformTest, ClosingTheWindowQuits) {
     Plain(SDL_QUIT);
-    EXPECT_TRUE(platform->QuitRequested());
+    EXPECT_TRUE(platform->IsQuitRequested());
 }
 
 TEST_F(SdlPlatformTest, TheGameViewIsLetterboxedIntoTheOutput) {
@@ -209,7 +209,7 @@ TEST_F(SdlPlatformTest, TheGameViewIsLetterboxedIntoTheOutput) {
     };
     for (const Case& c : cases) {
         platform->SetOutputSize(c.w, c.h);
-        const engine::Viewport v = platform->GameViewport();
+        const engine::Viewport v = platform->GetGameViewport();
         EXPECT_NEAR(v.x, c.expected.x, 1) << c.w << "x" << c.h;
         EXPECT_NEAR(v.y, c.expected.y, 1) << c.w << "x" << c.h;
         EXPECT_NEAR(v.width, c.expected.width, 1) << c.w << "x" << c.h;
@@ -271,8 +271,8 @@ TEST_F(SdlPlatformTest, OnlyWebAndStoreLinksGoToTheSystem) {
 }
 
 TEST_F(SdlPlatformTest, TheDataFolderIsTheGivenOneWithoutATrailingSlash) {
-    EXPECT_EQ(platform->PersistentDataPath(), "/tmp/juggle-platform-test");
-    EXPECT_EQ(platform->ApplicationId(), "com.juggle.game");
+    EXPECT_EQ(platform->GetPersistentDataPath(), "/tmp/juggle-platform-test");
+    EXPECT_EQ(platform->GetApplicationId(), "com.juggle.game");
 }
 
 TEST_F(SdlPlatformTest, RealTimeNeverGoesBack) {
@@ -297,7 +297,7 @@ TEST(SdlPlatformDisplay, WithoutAGivenPathTheDataFolderIsSdlsPerUserFolder) {
     o.hidden = true;
     o.allowInvisibleDriver = true;
     engine::SdlPlatform p(o);
-    EXPECT_EQ(p.PersistentDataPath(), "/tmp/juggle-platform-test/share/juggle");
+    EXPECT_EQ(p.GetPersistentDataPath(), "/tmp/juggle-platform-test/share/juggle");
 }
 
 } // namespace

@@ -236,10 +236,10 @@ TEST_F(RendererTest, MissingOrBrokenPicturesDrawAPlaceholderAndAreLoggedOnce) {
     EXPECT_PIXEL(image, 260, 320, magenta);
     EXPECT_PIXEL(image, 180, 160, magenta);
     EXPECT_EQ(renderer->Stats().placeholdersDrawn, 12u);
-    ASSERT_EQ(log.Entries().size(), 4u);
-    EXPECT_NE(log.Entries()[0].find("'no-such-picture' not found"), std::string::npos) << log.Entries()[0];
-    EXPECT_NE(log.Entries()[1].find("'broken' is not an SVG"), std::string::npos) << log.Entries()[1];
-    EXPECT_NE(log.Entries()[2].find("bad image name '../escape'"), std::string::npos) << log.Entries()[2];
+    ASSERT_EQ(log.GetEntries().size(), 4u);
+    EXPECT_NE(log.GetEntries()[0].find("'no-such-picture' not found"), std::string::npos) << log.GetEntries()[0];
+    EXPECT_NE(log.GetEntries()[1].find("'broken' is not an SVG"), std::string::npos) << log.GetEntries()[1];
+    EXPECT_NE(log.GetEntries()[2].find("bad image name '../escape'"), std::string::npos) << log.GetEntries()[2];
 }
 
 TEST_F(RendererTest, TintColoursAndFadesSprites) {
@@ -310,14 +310,14 @@ TEST_F(RendererTest, TextsScaleWithTheirSizeAndUseTheirFontAndWeight) {
     EXPECT_NEAR(twice.h, 2 * regular.h, 4);
     EXPECT_GT(boldInk, regularInk * 1.2);
     EXPECT_NE(comfortaa.w, regular.w);
-    EXPECT_TRUE(log.Entries().empty()) << log.Entries()[0];
+    EXPECT_TRUE(log.GetEntries().empty()) << log.GetEntries()[0];
 
     // An unknown family falls back to DejaVu Sans, said once.
     const auto [fallback, fallbackInk] = measure("No Such Font", false, 1);
     measure("No Such Font", false, 1);
     EXPECT_EQ(fallback, regular);
-    ASSERT_EQ(log.Entries().size(), 1u);
-    EXPECT_NE(log.Entries()[0].find("no font 'No Such Font'"), std::string::npos);
+    ASSERT_EQ(log.GetEntries().size(), 1u);
+    EXPECT_NE(log.GetEntries()[0].find("no font 'No Such Font'"), std::string::npos);
 }
 
 TEST_F(RendererTest, AnOutlinedTextGetsADarkRimAndKeepsItsColour) {
@@ -360,7 +360,7 @@ TEST_F(RendererTest, FontsAreFoundWhereFontconfigKnowsThem) {
         renderer->Draw(list);
         EXPECT_GT(LitCount(renderer->ReadPixels()), 100) << (bold ? "bold" : "regular");
     }
-    EXPECT_TRUE(log.Entries().empty()) << log.Entries()[0];
+    EXPECT_TRUE(log.GetEntries().empty()) << log.GetEntries()[0];
 }
 
 TEST_F(RendererTest, MultiLineTextsStackTheirLines) {
@@ -538,7 +538,7 @@ TEST_F(RendererTest, RegisteredPicturesAreDrawnAndBadOnesRefused) {
     ASSERT_TRUE(renderer->RegisterImage("quad", 2, 2, pixels, ImageFilter::Sharp));
     EXPECT_FALSE(renderer->RegisterImage("quad", 3, 2, pixels));
     EXPECT_FALSE(renderer->RegisterImage("quad", 0, 0, {}));
-    EXPECT_EQ(log.Entries().size(), 2u);
+    EXPECT_EQ(log.GetEntries().size(), 2u);
 
     Sprite("quad", 0, 0, 0, 4);  // 160 px: each source pixel 80 px
     renderer->Draw(list);
@@ -597,8 +597,8 @@ TEST_F(RendererTest, SavePngWritesWhatWasDrawnAndFailsCleanly) {
     // Into a folder that does not exist: an error, logged, and nothing left behind.
     log.Clear();
     EXPECT_FALSE(renderer->SavePng(assets / "missing" / "frame.png"));
-    ASSERT_EQ(log.Entries().size(), 1u);
-    EXPECT_NE(log.Entries()[0].find("cannot save"), std::string::npos);
+    ASSERT_EQ(log.GetEntries().size(), 1u);
+    EXPECT_NE(log.GetEntries()[0].find("cannot save"), std::string::npos);
     // An existing file is kept when the new one cannot be written over it.
     fs::create_directories(assets / "dir.png");
     EXPECT_FALSE(renderer->SavePng(assets / "dir.png"));

@@ -48,7 +48,7 @@ protected:
         engine::Registry registry;
         testing_support::EngineFixture f(registry);
         try {
-            f.engine->Scenes().LoadBuildList(dir.string());
+            f.engine->GetScenes().LoadBuildList(dir.string());
         } catch (const engine::SceneError& e) {
             return e.what();
         }

@@ -55,16 +55,16 @@ struct AdRig {
         network = &AdNetwork::Install(*f.engine, s);
         f.Frame();
     }
-    std::string Picture() { return f.Find("Rewarded Ad")->Sprite()->sprite; }
-    std::string Balance() { return f.Find("Currency Total")->Text()->text; }
-    int PurchaseSounds() { return f.Find("Purchase Sound")->Audio()->Plays(); }
-    engine::AudioSource& Music() { return *f.Find("Music Player")->Audio(); }
+    std::string Picture() { return f.Find("Rewarded Ad")->GetSprite()->sprite; }
+    std::string Balance() { return f.Find("Currency Total")->GetText()->text; }
+    int PurchaseSounds() { return f.Find("Purchase Sound")->GetAudio()->Plays(); }
+    engine::AudioSource& Music() { return *f.Find("Music Player")->GetAudio(); }
     void TapButton() {
         f.Tap({0, -2, 0});
         f.Frame();
     }
     void TapClose() {
-        f.Tap(f.World().Find("Ad Close")->Position());
+        f.Tap(f.World().Find("Ad Close")->GetPosition());
         f.Frame();
     }
     bool Logged(const std::string& line) { return f.log.Contains(line); }
@@ -204,10 +204,10 @@ TEST_F(RewardedAdButton, WithSoundOffTheMusicStaysSilentAndTheBalanceChangesSile
 
 TEST_F(RewardedAdButton, ATapWhileNoAdIsLoadedChangesNothingButTheLog) {
     Start();
-    const std::size_t entries = f.log.Entries().size();
+    const std::size_t entries = f.log.GetEntries().size();
     TapButton();
-    EXPECT_EQ(f.log.Entries().size(), entries + 1);
-    EXPECT_EQ(f.log.Entries().back(), "On Touch down entered and reward sprite set to null");
+    EXPECT_EQ(f.log.GetEntries().size(), entries + 1);
+    EXPECT_EQ(f.log.GetEntries().back(), "On Touch down entered and reward sprite set to null");
     EXPECT_EQ(Picture(), "ad_not_ready");
     EXPECT_FALSE(network->IsShowing());
     EXPECT_TRUE(Music().IsPlaying());
@@ -239,10 +239,10 @@ TEST_F(RewardedAdButton, AFailedShowLogsAndKeepsTheAdForTheNextFrame) {
 
 TEST_F(RewardedAdButton, ASecondInitializerRemovesItselfAndTheNetworkIsInitialisedOnce) {
     Start();
-    f.engine->Scenes().LoadScene("Menu");
+    f.engine->GetScenes().LoadScene("Menu");
     f.Frames(3);
     int initializers = 0;
-    for (auto* o : f.World().Objects())
+    for (auto* o : f.World().GetObjects())
         initializers += o->GetBehaviour<game::AdInitializer>() && !o->IsRemovalRequested();
     EXPECT_EQ(initializers, 1);
     EXPECT_EQ(network->InitializeRequests(), 1);
@@ -253,7 +253,7 @@ TEST_F(RewardedAdButton, LeavingTheSceneWhileAnAdShowsTakesTheOverlayAwayAndRele
     Start();
     f.Frames(70);
     TapButton();
-    f.engine->Scenes().LoadScene("Menu");
+    f.engine->GetScenes().LoadScene("Menu");
     f.Frames(2);
     EXPECT_FALSE(network->IsShowing());
     EXPECT_EQ(f.World().Find("Ad Overlay"), nullptr);

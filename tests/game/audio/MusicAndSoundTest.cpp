@@ -39,11 +39,11 @@ protected:
         f.AddScene(kMenu);
         f.AddScene(kRestart);
     }
-    engine::AudioSource& Music() { return *PlayBackgroundMusic::MusicControl->gameObject().Audio(); }
-    std::string Sprite(const char* name) { return f.Find(name)->Sprite()->sprite; }
+    engine::AudioSource& Music() { return *PlayBackgroundMusic::MusicControl->gameObject().GetAudio(); }
+    std::string Sprite(const char* name) { return f.Find(name)->GetSprite()->sprite; }
     int MusicPlayers() {
         int n = 0;
-        for (auto* o : f.World().Objects())
+        for (auto* o : f.World().GetObjects())
             if (o->GetBehaviour<PlayBackgroundMusic>() && !o->IsRemovalRequested()) ++n;
         return n;
     }
@@ -69,7 +69,7 @@ TEST_F(MusicAndSound, TheToggleStopsThenPlaysTheMusicWithItsFourLines) {
     EXPECT_EQ(Sprite("Sound On"), "sound_on");
     const std::vector<std::string> want{"Sounds turned off", "Sound icon changed to off", "Sounds turned on",
                                         "Sound icon changed to on"};
-    EXPECT_EQ(f.log.Entries(), want);
+    EXPECT_EQ(f.log.GetEntries(), want);
 }
 
 TEST_F(MusicAndSound, SoundOffAtLaunchStopsTheMusicAndShowsTheOffPicture) {
@@ -86,7 +86,7 @@ TEST_F(MusicAndSound, ASecondPlayerRemovesItselfAndTheFirstPlaysOnUnbroken) {
     f.Frame();
     engine::SceneObject* first = &PlayBackgroundMusic::MusicControl->gameObject();
     const int plays = Music().Plays();
-    f.engine->Scenes().LoadScene("Menu");
+    f.engine->GetScenes().LoadScene("Menu");
     f.Frames(3);
     EXPECT_EQ(MusicPlayers(), 1);
     EXPECT_EQ(&PlayBackgroundMusic::MusicControl->gameObject(), first);
@@ -110,10 +110,10 @@ TEST(MusicAndSoundRestart, RestartMusicResumesPausedOrStoppedMusicOnlyWithSoundO
         g.AddScene(kRestart);
         g.Load("Menu");
         g.Frame();
-        engine::AudioSource& music = *PlayBackgroundMusic::MusicControl->gameObject().Audio();
+        engine::AudioSource& music = *PlayBackgroundMusic::MusicControl->gameObject().GetAudio();
         c.stop ? music.Stop() : music.Pause();
         GameControl::soundOn = c.soundOn;
-        g.engine->Scenes().LoadScene("Restart");
+        g.engine->GetScenes().LoadScene("Restart");
         g.Frames(2);
         EXPECT_EQ(music.IsPlaying(), c.playingAfter);
         EXPECT_EQ(g.mixer.Events().back().what, !c.playingAfter ? (c.stop ? "stop" : "pause") : (c.stop ? "play" : "resume"));
@@ -125,11 +125,11 @@ TEST_F(MusicAndSound, MenuTapPlaysOnlyWithSoundOnAndWritesNothing) {
     f.Frame();
     GameControl::soundOn = false;
     TapAt(-2);
-    EXPECT_EQ(f.Find("Button")->Audio()->Plays(), 0);
+    EXPECT_EQ(f.Find("Button")->GetAudio()->Plays(), 0);
     GameControl::soundOn = true;
     TapAt(-2);
-    EXPECT_EQ(f.Find("Button")->Audio()->Plays(), 1);
-    EXPECT_TRUE(f.log.Entries().empty());
+    EXPECT_EQ(f.Find("Button")->GetAudio()->Plays(), 1);
+    EXPECT_TRUE(f.log.GetEntries().empty());
 }
 
 } // namespace

@@ -49,8 +49,8 @@ protected:
         f.Frames(2);
     }
     PowerupLevelSelect& Selector() { return *f.Find("Select")->GetBehaviour<PowerupLevelSelect>(); }
-    std::string Shown() { return f.Find("Current Powerup Level Sprite")->Sprite()->sprite; }
-    void Label(const std::string& text) { f.Find("Select")->Text()->text = text; }
+    std::string Shown() { return f.Find("Current Powerup Level Sprite")->GetSprite()->sprite; }
+    void Label(const std::string& text) { f.Find("Select")->GetText()->text = text; }
     std::array<int, 4> Levels() {
         return {GameControl::starLevel, GameControl::ceaseCellSplitLevel, GameControl::multiplyerLevel,
                 GameControl::destroyBallLevel};
@@ -63,7 +63,7 @@ TEST_F(DevTools, ThreeFreeCoinTapsAdd1500AndLogNothing) {
     Start();
     for (int i = 0; i < 3; ++i) Tap(3);
     EXPECT_EQ(wallet.GetBalance("coins"), 1500);
-    EXPECT_TRUE(f.log.Entries().empty());
+    EXPECT_TRUE(f.log.GetEntries().empty());
 }
 
 TEST_F(DevTools, LabelsSetAllFourLevelsTheSpriteAndTheParsedNumber) {
@@ -83,14 +83,14 @@ TEST_F(DevTools, LabelsSetAllFourLevelsTheSpriteAndTheParsedNumber) {
         SCOPED_TRACE(c.label);
         Label(c.label);
         Tap(-1);
-        EXPECT_EQ(f.log.Entries().back(), c.line);
+        EXPECT_EQ(f.log.GetEntries().back(), c.line);
         EXPECT_EQ(Selector().powerupLevelInt, c.parsed);
         EXPECT_EQ(Levels(), (std::array<int, 4>{c.level, c.level, c.level, c.level}));
         EXPECT_EQ(Shown(), c.sprite);
     }
     // After level 4 the log button reports 4 four times.
     Tap(1);
-    EXPECT_EQ(f.log.Entries().back(),
+    EXPECT_EQ(f.log.GetEntries().back(),
               "Bomb level set to: 4. Cease cell division level set to: 4\nMultiplyer level set to: 4. Destroy ball "
               "level set to: 4");
 }
@@ -99,12 +99,12 @@ TEST_F(DevTools, ALabelThatIsNoNumberChangesNothing) {
     Start();
     Label("2");
     Tap(-1);
-    const std::size_t entries = f.log.Entries().size();
+    const std::size_t entries = f.log.GetEntries().size();
     for (const char* label : {"", "two", "2.5", " 2", "2 ", "+2", "3x", "99999999999", "-2147483649"}) {
         SCOPED_TRACE(label);
         Label(label);
         Tap(-1);
-        EXPECT_EQ(f.log.Entries().size(), entries);
+        EXPECT_EQ(f.log.GetEntries().size(), entries);
         EXPECT_EQ(Selector().powerupLevelInt, 2);
         EXPECT_EQ(Levels(), (std::array<int, 4>{2, 2, 2, 2}));
         EXPECT_EQ(Shown(), "l2");
@@ -118,7 +118,7 @@ TEST_F(DevTools, TheSelectorShowsTheRecordedStarLevelAtStartAndZeroForAnUnknownO
         GameControl::starLevel = star;
         g.Load("Panel");
         g.Frame();
-        EXPECT_EQ(g.Find("Current Powerup Level Sprite")->Sprite()->sprite, sprite) << star;
+        EXPECT_EQ(g.Find("Current Powerup Level Sprite")->GetSprite()->sprite, sprite) << star;
     }
 }
 
@@ -136,11 +136,11 @@ TEST(DeveloperPanelLayout, ThePanelKeepsItsSizeAndPlaceOnScreenWhateverTheCamera
         f.Frames(2);
         const float k = size / 5.0f;
         const engine::SceneObject* coins = f.World().Find("Free Coins");
-        EXPECT_NEAR(coins->Position().x, 9.5f - 2.3f * k, 1e-3) << size;
-        EXPECT_NEAR(coins->Position().y, 17 + 4.5f * k, 1e-3) << size;
-        EXPECT_FLOAT_EQ(coins->Scale().x, k) << size;
+        EXPECT_NEAR(coins->GetPosition().x, 9.5f - 2.3f * k, 1e-3) << size;
+        EXPECT_NEAR(coins->GetPosition().y, 17 + 4.5f * k, 1e-3) << size;
+        EXPECT_FLOAT_EQ(coins->GetScale().x, k) << size;
         // Near the corner of the drawn button: inside only when the touch area grew with it.
-        f.Tap({coins->Position().x + 0.4f * k, coins->Position().y + 0.25f * k, 0});
+        f.Tap({coins->GetPosition().x + 0.4f * k, coins->GetPosition().y + 0.25f * k, 0});
         f.Frames(2);
         EXPECT_EQ(wallet.GetBalance("coins"), 500) << size;
     }

@@ -36,7 +36,7 @@ protected:
         f.log.Clear();
         f.Frame();
     }
-    std::vector<std::string> Log() { return f.log.Entries(); }
+    std::vector<std::string> Log() { return f.log.GetEntries(); }
     const std::vector<engine::ObjectRef>& List() { return f.World().FindObjectOfType<game::TouchInput>()->TouchList(); }
     EngineFixture f;
 };

@@ -20,8 +20,8 @@ using K = engine::InputEvent::Kind;
 class PushedBall : public engine::Behaviour {
 public:
     void OnTouchDown() {
-        gameObject().Body()->SetVelocity(kPush);
-        touchedInFrames.push_back(engine().time.frameCount);
+        gameObject().GetBody()->SetVelocity(kPush);
+        touchedInFrames.push_back(engine().GetTime().frameCount);
     }
     static constexpr engine::Vec3 kPush{3, 12, 0};
     std::vector<long long> touchedInFrames;
@@ -53,15 +53,15 @@ protected:
     }
     /// A finger event at the ball as the player saw it: where the last frame left it.
     void AtBall(K kind, int finger = 1) {
-        const engine::Vec3 s = f.engine->WorldToScreen(*f.Find("Camera"), ball->Position());
+        const engine::Vec3 s = f.engine->WorldToScreen(*f.Find("Camera"), ball->GetPosition());
         f.platform.Queue({kind, finger, s.x, s.y, 0, {}});
     }
     long long Frame() {
         f.Frame(0.02);
-        return f.engine->time.frameCount;
+        return f.engine->GetTime().frameCount;
     }
     PushedBall& Behaviour() { return *ball->GetBehaviour<PushedBall>(); }
-    engine::Vec3 Velocity() { return ball->Body()->Velocity(); }
+    engine::Vec3 Velocity() { return ball->GetBody()->GetVelocity(); }
 
     testing_support::EngineFixture f;
     engine::SceneObject* ball = nullptr;

@@ -38,7 +38,7 @@ TEST_F(Balls, EveryTapPushesWithinTheBoundsAndScores) {
     engine::SceneObject* ball = Ball();
     for (int tap = 1; tap <= 40; ++tap) {
         ball->SendMessage("OnTouchDown");
-        const engine::Vec3 v = ball->Body()->Velocity();
+        const engine::Vec3 v = ball->GetBody()->GetVelocity();
         EXPECT_GE(v.x, -33.0f);
         EXPECT_LE(v.x, 33.0f);
         EXPECT_GE(v.y, 11.0f);
@@ -65,7 +65,7 @@ TEST_F(Balls, ABallSplitOffThisFrameCanBeTappedAtOnce) {
     p.Load("," + play_tests::BallJson(0, 0));
     BallBehavior3D* first = Ball()->GetBehaviour<BallBehavior3D>();
     Ball()->SendMessage("OnTouchDown");
-    engine::SceneObject* clone = first->clone.Object();
+    engine::SceneObject* clone = first->clone.GetObject();
     ASSERT_NE(clone, nullptr);
     ASSERT_FALSE(clone->GetBehaviour<BallBehavior3D>()->HasStarted());
     clone->SendMessage("OnTouchDown");   // a second finger in the same frame
@@ -78,7 +78,7 @@ TEST_F(Balls, ABallSplitOffThisFrameCanBeTappedAtOnce) {
 TEST_F(Balls, AnyTriggerRemovesTheBall) {
     p.Load(R"(,{"name": "Somewhere", "position": [0, -3, 0], "body": {"type": "static"},
                 "collider": {"shape": "box", "size": [10, 1], "trigger": true}})" "," + play_tests::BallJson(0, 0));
-    Ball()->Body()->SetVelocity({0, -20, 0});
+    Ball()->GetBody()->SetVelocity({0, -20, 0});
     p.f.Frames(30);
     EXPECT_EQ(p.Balls(), 0);
 }
@@ -90,11 +90,11 @@ TEST_F(Balls, SoundOffPlaysNothingButScoresAndSplits) {
                                "TapSoundOne": "Tap", "TapSoundTwo": "Tap", "TapSoundThree": "Tap"}]})"));
     game::GameControl::soundOn = false;
     Ball()->SendMessage("OnTouchDown");
-    EXPECT_EQ(p.f.Find("Tap")->Audio()->Plays(), 0);
+    EXPECT_EQ(p.f.Find("Tap")->GetAudio()->Plays(), 0);
     EXPECT_EQ(p.f.log.Count("BALL SPAWNED"), 1);
     game::GameControl::soundOn = true;
     Ball()->SendMessage("OnTouchDown");
-    EXPECT_EQ(p.f.Find("Tap")->Audio()->Plays(), 1);
+    EXPECT_EQ(p.f.Find("Tap")->GetAudio()->Plays(), 1);
 }
 
 } // namespace

@@ -35,11 +35,11 @@ TEST_F(Decorations, SlidesReachTheirEndAtTheirSpeedAndStay) {
         // Slides start with the first frame; stop a few frames short and it is not there yet.
         const int frames = static_cast<int>(c.seconds * 60 + 0.5);
         g.Frames(frames - 3);
-        EXPECT_NE(fire->Position(), c.end) << c.type;
+        EXPECT_NE(fire->GetPosition(), c.end) << c.type;
         g.Frames(4);
-        EXPECT_EQ(fire->Position(), c.end) << c.type;
+        EXPECT_EQ(fire->GetPosition(), c.end) << c.type;
         g.Frames(30);
-        EXPECT_EQ(fire->Position(), c.end) << c.type;
+        EXPECT_EQ(fire->GetPosition(), c.end) << c.type;
     }
 }
 
@@ -52,7 +52,7 @@ TEST_F(Decorations, ArrivingFromTheInviteScreenTakesThePictureOffTheFire) {
             {"name": "Slider", "behaviours": [{"type": "FireSlideOut"}]}]})");
         g.Load("S");
         g.Frame();
-        EXPECT_EQ(g.Find("Fire")->Sprite()->sprite, std::string(from) == "LinkScene" ? "" : "fire") << from;
+        EXPECT_EQ(g.Find("Fire")->GetSprite()->sprite, std::string(from) == "LinkScene" ? "" : "fire") << from;
     }
 }
 
@@ -64,19 +64,19 @@ TEST_F(Decorations, TheTouchSoundPlaysOnlyWithSoundOn) {
     GameControl::soundOn = false;
     pickup->SendMessage("OnTouchDown");
     EXPECT_EQ(f.log.Count("PowerupAudio Touched."), 1);
-    EXPECT_EQ(pickup->Audio()->Plays(), 0);
-    EXPECT_EQ(pickup->Audio()->clip, "none");
+    EXPECT_EQ(pickup->GetAudio()->Plays(), 0);
+    EXPECT_EQ(pickup->GetAudio()->clip, "none");
     GameControl::soundOn = true;
     pickup->SendMessage("OnTouchDown");
     EXPECT_EQ(f.log.Count("PowerupAudio Touched."), 2);
-    EXPECT_EQ(pickup->Audio()->Plays(), 1);
-    EXPECT_EQ(pickup->Audio()->clip, "powerup_touch");
+    EXPECT_EQ(pickup->GetAudio()->Plays(), 1);
+    EXPECT_EQ(pickup->GetAudio()->clip, "powerup_touch");
 }
 
 TEST_F(Decorations, ShiftScoreDownChangesNothing) {
     Scene(R"({"name": "Score", "position": [1, 2, 3], "behaviours": [{"type": "ShiftScoreDown"}]})");
     f.Frames(5);
-    EXPECT_EQ(f.Find("Score")->Position(), (engine::Vec3{1, 2, 3}));
+    EXPECT_EQ(f.Find("Score")->GetPosition(), (engine::Vec3{1, 2, 3}));
 }
 
 } // namespace

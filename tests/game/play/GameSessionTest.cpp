@@ -30,7 +30,7 @@ protected:
         f.Frame();
         session = f.World().FindObjectOfType<GameSession>();
     }
-    std::string Text(const char* name) { return f.Find(name)->Text()->text; }
+    std::string Text(const char* name) { return f.Find(name)->GetText()->text; }
     testing_support::EngineFixture f;
     GameSession* session = nullptr;
 };
@@ -51,7 +51,7 @@ TEST_F(Scoring, TheHighScoreFollowsFromTheTapThatReachesIt) {
     Start(10, 20);
     session->pointsPerBallTapped = 3;
     for (int tap = 0; tap < 4; ++tap) {
-        f.Find("High")->Text()->text = "untouched";
+        f.Find("High")->GetText()->text = "untouched";
         session->AddToScore();
         EXPECT_EQ(Text("Score"), std::to_string(13 + 3 * tap));
         EXPECT_EQ(Text("High"), tap == 3 ? "22" : "untouched") << "tap " << tap;
@@ -61,7 +61,7 @@ TEST_F(Scoring, TheHighScoreFollowsFromTheTapThatReachesIt) {
 
 TEST_F(Scoring, ReachingTheHighScoreExactlyRewritesItsText) {
     Start(19, 20);
-    f.Find("High")->Text()->text = "stale";
+    f.Find("High")->GetText()->text = "stale";
     session->AddToScore();
     EXPECT_EQ(Text("High"), "20");
 }

@@ -77,10 +77,10 @@ const char* kDestroyBall = R"(,{"name": "Destroy Ball", "position": [-5, 35, 0],
 class Powerups : public ::testing::Test {
 protected:
     template <class T> T* Get() { return p.f.World().FindObjectOfType<T>(); }
-    std::string Sprite(const char* name) { return p.f.Find(name)->Sprite()->sprite; }
+    std::string Sprite(const char* name) { return p.f.Find(name)->GetSprite()->sprite; }
     int Bursts() {
         int n = 0;
-        for (const engine::SceneObject* o : p.f.World().Objects()) n += o->Name() == "Burst" && !o->IsRemovalRequested();
+        for (const engine::SceneObject* o : p.f.World().GetObjects()) n += o->GetName() == "Burst" && !o->IsRemovalRequested();
         return n;
     }
     play_tests::PlayField p;
@@ -96,7 +96,7 @@ TEST_F(Powerups, DestroyBallCountFollowsLevelAndBalls) {
         game::DestroyBall* d = q.f.World().FindObjectOfType<game::DestroyBall>();
         d->ChooseWhichDestroyBallToSpawn();
         EXPECT_EQ(d->NumberOfBallsToDestroy, c.k) << "level " << c.level << " n " << c.n;
-        EXPECT_EQ(q.f.Find("Destroy Ball")->Sprite()->sprite, "d" + std::to_string(c.k));
+        EXPECT_EQ(q.f.Find("Destroy Ball")->GetSprite()->sprite, "d" + std::to_string(c.k));
     }
 }
 
@@ -125,7 +125,7 @@ TEST_F(Powerups, DestroyBallTapsCountDownAndLeaveBurstsThatFade) {
         p.f.Frame();
         EXPECT_EQ(p.Balls(), 9 - tap);
     }
-    EXPECT_EQ(pickup->Position(), (engine::Vec3{-5, 35, 0}));
+    EXPECT_EQ(pickup->GetPosition(), (engine::Vec3{-5, 35, 0}));
     EXPECT_TRUE(game::PowerupHandler::PowerupWillSpawn);
     EXPECT_EQ(Bursts(), 6);
     p.f.Frames(40);   // each burst removes itself once faded
@@ -159,7 +159,7 @@ TEST_F(Powerups, DestroyBallNeverRemovesTheLastBall) {
         EXPECT_EQ(q.f.World().FindObjectOfType<game::DestroyBall>()->NumberOfBallsToDestroy, c.countLeft) << c.what;
         EXPECT_EQ(game::PowerupHandler::PowerupWillSpawn, c.usedUp) << c.what;
         EXPECT_EQ(GameControl::statsDestroyBallCounter, c.usedUp ? 1 : 0) << c.what;
-        EXPECT_EQ(pickup->Position().x == -5, c.usedUp) << c.what;   // parked
+        EXPECT_EQ(pickup->GetPosition().x == -5, c.usedUp) << c.what;   // parked
     }
 }
 
@@ -169,7 +169,7 @@ TEST_F(Powerups, StarNeedsTwoBallsInTheBallsListAndParksEitherWay) {
     engine::SceneObject* star = p.f.Find("Star");
     game::BallBehavior3D::NumberOfBallsOnScreen.clear();   // not refreshed since the balls came
     star->SendMessage("OnTouchDown");
-    EXPECT_EQ(star->Position(), (engine::Vec3{-8, 35, 0}));
+    EXPECT_EQ(star->GetPosition(), (engine::Vec3{-8, 35, 0}));
     p.f.Frame();
     EXPECT_EQ(p.Balls(), 7);
     EXPECT_EQ(GameControl::statsStarCounter, 1);
@@ -185,7 +185,7 @@ TEST_F(Powerups, MultiplierRestylesTheScoreAndEndsOnceAtZero) {
     p.wallet.SetOwnedCount("multiply_03", 1);
     p.Load(R"(,{"name": "Multiplyer", "position": [5, 20, 0], "body": {"type": "dynamic"}, "collider": {"shape": "circle"},
                  "behaviours": [{"type": "Multiplyer", "startingFont": "Plain", "multiplyActiveFont": "Bold", "mainTimer": 0.5}]})");
-    engine::TextMesh* text = p.f.Find("Score Text")->Text();
+    engine::TextMesh* text = p.f.Find("Score Text")->GetText();
     p.f.Frames(40);   // the first countdown, without a tap
     EXPECT_EQ(p.f.log.Count("Multiplier complete."), 1);
     p.f.Find("Multiplyer")->SendMessage("OnTouchDown");

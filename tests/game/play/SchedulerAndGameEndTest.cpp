@@ -32,7 +32,7 @@ protected:
 TEST_F(Scheduler, IntervalsAreDrawnWithinTheirBounds) {
     for (int seed = 1; seed <= 20; ++seed) {
         play_tests::PlayField q;
-        q.f.engine->random.Seed(static_cast<std::uint64_t>(seed));
+        q.f.engine->GetRandom().Seed(static_cast<std::uint64_t>(seed));
         q.Load(kPickups);
         const PowerupHandler* h = q.f.World().FindObjectOfType<PowerupHandler>();
         EXPECT_GE(h->powerupSpawnTimer, 4.5f);
@@ -52,9 +52,9 @@ TEST_F(Scheduler, ACoinDropsOnTheFrameAfterItsTimerRunsOutAndTheExcessIsNotCarri
     h->coinTimer = 0.1f;
     p.f.Frame(0.25);   // a long frame takes it below 0 by the excess
     EXPECT_FLOAT_EQ(h->coinTimer, -0.15f);
-    EXPECT_EQ(p.f.Find("Coin")->Position(), (engine::Vec3{-5, 35, -15}));
+    EXPECT_EQ(p.f.Find("Coin")->GetPosition(), (engine::Vec3{-5, 35, -15}));
     p.f.Frame(0.25);   // this frame starts at or below 0: it acts
-    const engine::Vec3 at = p.f.Find("Coin")->Position();
+    const engine::Vec3 at = p.f.Find("Coin")->GetPosition();
     EXPECT_GE(at.x, 3.5f);
     EXPECT_LE(at.x, 15.5f);
     EXPECT_FLOAT_EQ(at.y, 34.5f);
@@ -87,8 +87,8 @@ TEST_F(Scheduler, OnlyTheCeaseSplitDropsWithOneBall) {
             EXPECT_TRUE(PowerupHandler::PowerupWillSpawn);
         }
     }
-    EXPECT_EQ(p.f.Find("Star")->Position(), (engine::Vec3{-8, 35, 0}));
-    EXPECT_EQ(p.f.Find("Destroy Ball")->Position(), (engine::Vec3{-5, 35, 0}));
+    EXPECT_EQ(p.f.Find("Star")->GetPosition(), (engine::Vec3{-8, 35, 0}));
+    EXPECT_EQ(p.f.Find("Destroy Ball")->GetPosition(), (engine::Vec3{-5, 35, 0}));
     EXPECT_EQ(p.f.log.Count("Destroy ball chosen."), p.f.log.Count("Debug Message 5"));
     EXPECT_FALSE(p.f.log.Contains("Destroy ball spawned to screen."));
 }
@@ -98,7 +98,7 @@ TEST_F(Scheduler, AnyBodyInTheResetTriggerRearmsIt) {
                  "collider": {"shape": "box", "size": [20, 1], "trigger": true}, "behaviours": [{"type": "PowerupResetCollider"}]},
                {"name": "Rock", "position": [0, 0, 0], "body": {"type": "dynamic"}, "collider": {"shape": "circle"}})");
     PowerupHandler::PowerupWillSpawn = false;
-    p.f.Find("Rock")->Body()->SetVelocity({0, -10, 0});
+    p.f.Find("Rock")->GetBody()->SetVelocity({0, -10, 0});
     p.f.Frames(60);
     EXPECT_TRUE(PowerupHandler::PowerupWillSpawn);
     EXPECT_EQ(p.f.log.Count("PowerupReset Collider called"), 1);
@@ -112,10 +112,10 @@ TEST_F(Scheduler, TheLoseTriggerRearmsAndLoadsGameOver) {
                {"name": "Rock", "position": [1, 0, 0], "body": {"type": "dynamic"}, "collider": {"shape": "circle", "radius": 0.4}})");
     PowerupHandler::PowerupWillSpawn = false;
     game::BallBehavior3D::spawnBalls = false;
-    for (engine::SceneObject* o : p.f.World().Objects())
-        if (o->Name() == "Rock") o->Body()->SetVelocity({0, -10, 0});   // two at once: both end the game
-    for (int i = 0; i < 60 && p.f.engine->Scenes().ActiveSceneName() == "Field"; ++i) p.f.Frame();
-    EXPECT_EQ(p.f.engine->Scenes().ActiveSceneName(), "Game Over");
+    for (engine::SceneObject* o : p.f.World().GetObjects())
+        if (o->GetName() == "Rock") o->GetBody()->SetVelocity({0, -10, 0});   // two at once: both end the game
+    for (int i = 0; i < 60 && p.f.engine->GetScenes().GetActiveSceneName() == "Field"; ++i) p.f.Frame();
+    EXPECT_EQ(p.f.engine->GetScenes().GetActiveSceneName(), "Game Over");
     EXPECT_TRUE(PowerupHandler::PowerupWillSpawn);
     EXPECT_TRUE(game::BallBehavior3D::spawnBalls);
     EXPECT_EQ(game::GameControl::previousSceneName, "Field");
@@ -128,7 +128,7 @@ TEST_F(Scheduler, TheStartSceneLoaderRemovesTheSessionOnlyWhereThereIsOne) {
     engine::SceneObject* session = p.f.Find("Session");
     p.f.Find("Loader")->SendMessage("LoadStartScene");
     EXPECT_TRUE(session->IsRemovalRequested());
-    EXPECT_TRUE(p.f.engine->Scenes().HasPendingLoad());
+    EXPECT_TRUE(p.f.engine->GetScenes().HasPendingLoad());
     p.f.Frame();
     EXPECT_NE(p.f.World().FindObjectOfType<game::GameSession>(), nullptr);   // the reloaded scene's own
 }

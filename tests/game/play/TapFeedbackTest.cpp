@@ -21,8 +21,8 @@ const char* kBall = R"(,{"name": "Ball", "tag": "Ball", "layer": 8, "position": 
 class TapFeedback : public ::testing::Test {
 protected:
     engine::SceneObject* Popup() {
-        for (engine::SceneObject* o : p.f.World().Objects())
-            if (o->Name() == "Popup" && !o->IsRemovalRequested()) return o;
+        for (engine::SceneObject* o : p.f.World().GetObjects())
+            if (o->GetName() == "Popup" && !o->IsRemovalRequested()) return o;
         return nullptr;
     }
     play_tests::PlayField p;
@@ -31,15 +31,15 @@ protected:
 TEST_F(TapFeedback, TheSquashSpringsBackToTheSameSize) {
     p.Load(kBall, kPopup);
     engine::SceneObject* ball = p.f.Find("Ball");
-    const std::size_t logged = p.f.log.Entries().size();
+    const std::size_t logged = p.f.log.GetEntries().size();
     ball->SendMessage("OnTouchDown", {2, 3, 0});
     p.f.Frames(6);
-    EXPECT_GT(ball->Sprite()->width, 2.0f);
-    EXPECT_LT(ball->Sprite()->height, 2.0f);
+    EXPECT_GT(ball->GetSprite()->width, 2.0f);
+    EXPECT_LT(ball->GetSprite()->height, 2.0f);
     p.f.Frames(10);
-    EXPECT_FLOAT_EQ(ball->Sprite()->width, 2.0f);
-    EXPECT_FLOAT_EQ(ball->Sprite()->height, 2.0f);
-    EXPECT_EQ(p.f.log.Entries().size(), logged + 1);   // only the split's own line
+    EXPECT_FLOAT_EQ(ball->GetSprite()->width, 2.0f);
+    EXPECT_FLOAT_EQ(ball->GetSprite()->height, 2.0f);
+    EXPECT_EQ(p.f.log.GetEntries().size(), logged + 1);   // only the split's own line
 }
 
 TEST_F(TapFeedback, APlusTextRisesFadesAndGoesOnlyWhileTapsScoreMore) {
@@ -51,11 +51,11 @@ TEST_F(TapFeedback, APlusTextRisesFadesAndGoesOnlyWhileTapsScoreMore) {
     ball->SendMessage("OnTouchDown", {2.5f, 3, 0});
     engine::SceneObject* popup = Popup();
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->Text()->text, "+7");
-    const float startY = popup->Position().y;
+    EXPECT_EQ(popup->GetText()->text, "+7");
+    const float startY = popup->GetPosition().y;
     p.f.Frames(15);
-    EXPECT_GT(popup->Position().y, startY);
-    EXPECT_LT(popup->Text()->color.a, 255);
+    EXPECT_GT(popup->GetPosition().y, startY);
+    EXPECT_LT(popup->GetText()->color.a, 255);
     p.f.Frames(30);
     EXPECT_EQ(Popup(), nullptr);
     EXPECT_FALSE(p.f.log.Contains("+7"));

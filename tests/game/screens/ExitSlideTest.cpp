@@ -27,7 +27,7 @@ TEST_F(ExitSlide, APlayPressCountsAGameZeroesTheScoreAndLoadsAfterTheDelay) {
     s.Frame();
     EXPECT_EQ(GameControl::GameCountTracker, 8);
     EXPECT_EQ(GameControl::control->score, 0);
-    for (const char* ball : {"BlueBall", "PurpleBall", "YellowBall"}) EXPECT_EQ(s.Object(ball).Sprite()->sprite, "") << ball;
+    for (const char* ball : {"BlueBall", "PurpleBall", "YellowBall"}) EXPECT_EQ(s.Object(ball).GetSprite()->sprite, "") << ball;
     // A second press 0.15 s later repeats everything, chime included; the first routine still decides.
     s.Frames(9);
     GameControl::control->score = 3;
@@ -35,7 +35,7 @@ TEST_F(ExitSlide, APlayPressCountsAGameZeroesTheScoreAndLoadsAfterTheDelay) {
     s.Frame();
     EXPECT_EQ(GameControl::GameCountTracker, 9);
     EXPECT_EQ(GameControl::control->score, 0);
-    EXPECT_EQ(s.Object("Play Chime").Audio()->Plays(), 2);
+    EXPECT_EQ(s.Object("Play Chime").GetAudio()->Plays(), 2);
     s.Frames(13);  // 23 frames after the first press
     EXPECT_EQ(s.Scene(), "Start Menu");
     EXPECT_EQ(GameControl::previousSceneName, "");
@@ -51,7 +51,7 @@ TEST_F(ExitSlide, WithSoundOffThePlayPressPlaysNoChime) {
     s.Tap("Play Button");
     s.Frame();
     EXPECT_EQ(GameControl::GameCountTracker, 1);
-    EXPECT_EQ(s.Object("Play Chime").Audio()->Plays(), 0);
+    EXPECT_EQ(s.Object("Play Chime").GetAudio()->Plays(), 0);
 }
 
 TEST_F(ExitSlide, ZeroFrameTimeMovesNothingButTheRealTimeDelayStillRunsOut) {
@@ -59,11 +59,11 @@ TEST_F(ExitSlide, ZeroFrameTimeMovesNothingButTheRealTimeDelayStillRunsOut) {
     s.Wait(1);
     s.f.platform.QueueApp(engine::AppEvent::FocusLost);  // game time stops; real time goes on
     s.Frame();
-    ASSERT_EQ(s.f.engine->time.deltaTime, 0.0f);
-    const engine::Vec3 title = s.Object("Title Top").Position();
+    ASSERT_EQ(s.f.engine->GetTime().deltaTime, 0.0f);
+    const engine::Vec3 title = s.Object("Title Top").GetPosition();
     s.Tap("Store");
     s.Frames(21);  // the press and 20 more: 0.333 s
-    EXPECT_EQ(s.Object("Title Top").Position(), title);
+    EXPECT_EQ(s.Object("Title Top").GetPosition(), title);
     EXPECT_EQ(s.Scene(), "Start Menu");
     s.Frame();  // 0.35 s of real time after the press
     EXPECT_EQ(s.Scene(), "Store");
@@ -98,7 +98,7 @@ TEST_F(ExitSlide, EntriesWhoseObjectsAreMissingAreSkipped) {
     s.Tap("Play Button");
     s.Frames(5);
     EXPECT_EQ(GameControl::GameCountTracker, 1);
-    EXPECT_NE(s.Object("Play Button").Position(), (engine::Vec3{0, 0, -4}));
+    EXPECT_NE(s.Object("Play Button").GetPosition(), (engine::Vec3{0, 0, -4}));
     s.Frames(20);
     EXPECT_EQ(s.Scene(), "Level 1");
 }
@@ -109,12 +109,12 @@ TEST_F(ExitSlide, TheStoresMainMenuButtonWaitsFiftySecondsAndLogsEveryPress) {
     EXPECT_TRUE(s.f.log.Contains("Star called from store main menu"));
     s.Tap("Main Menu Button");
     s.Frame();
-    const engine::Vec3 button = s.Object("Main Menu Button").Position();
+    const engine::Vec3 button = s.Object("Main Menu Button").GetPosition();
     s.Wait(10);
     s.Tap("Main Menu Button");
     s.Wait(39.9);
     EXPECT_EQ(s.Scene(), "Store");
-    EXPECT_EQ(s.Object("Main Menu Button").Position(), button);  // nothing slides on this screen
+    EXPECT_EQ(s.Object("Main Menu Button").GetPosition(), button);  // nothing slides on this screen
     EXPECT_EQ(s.f.log.Count("TouchDown Called"), 2);
     s.Wait(0.1);
     EXPECT_EQ(s.Scene(), "Start Menu");

@@ -101,7 +101,7 @@ TEST(GameOverScene, TheMainMenuExitResetsTheSessionBeforeTheLoad) {
     s.Tap("Main Menu Button");
     s.Frames(25);
     ASSERT_EQ(s.Scene(), "Start Menu");
-    const auto& log = s.f.log.Entries();
+    const auto& log = s.f.log.GetEntries();
     const auto session = std::find(log.begin(), log.end(), "Session.OnDisable");
     const auto other = std::find(log.begin(), log.end(), "Other.OnDisable");
     ASSERT_NE(session, log.end());

@@ -25,14 +25,14 @@ TEST(IntroSlide, StopsInTheFrameTheCompletionObjectArrives) {
         s.Frame();
         ++frames;
         // Never a frame in which QR has arrived and the intro still runs.
-        EXPECT_EQ(game::IsAtEndPosition(s.Object("QR").Position(), {0, 2.3f, -1}), !holder.IsActive()) << frames;
+        EXPECT_EQ(game::IsAtEndPosition(s.Object("QR").GetPosition(), {0, 2.3f, -1}), !holder.IsActive()) << frames;
     }
     EXPECT_EQ(frames, 3);
-    const Vec3 title = s.Object("Invite Friends").Position();
+    const Vec3 title = s.Object("Invite Friends").GetPosition();
     EXPECT_GT(title.y, 3.55f);
     EXPECT_LT(title.y, 40.0f);
     s.Frames(10);
-    EXPECT_EQ(s.Object("Invite Friends").Position(), title);
+    EXPECT_EQ(s.Object("Invite Friends").GetPosition(), title);
 }
 
 TEST(IntroSlide, AMissingHolderOrEntryIsNoCrash) {
@@ -42,28 +42,28 @@ TEST(IntroSlide, AMissingHolderOrEntryIsNoCrash) {
         {"name": "Play Button", "position": [0, -1, -4]}]})");
     s.Load("No Holder");
     s.Frames(30);
-    EXPECT_EQ(s.Object("Play Button").Position(), (Vec3{0, -0.46f, -4}));
+    EXPECT_EQ(s.Object("Play Button").GetPosition(), (Vec3{0, -0.46f, -4}));
 }
 
 TEST(IntroSlide, GameOverAdAndRateButtonsWaitForTheUnlockThenSlideFromWhereTheyAre) {
     ScreenFixture s;
     s.Load("Game Over");
-    const Vec3 rateStart = s.Object("RateOnPlayStore").Position();
-    const Vec3 adStart = s.Object("Rewarded Ad").Position();
+    const Vec3 rateStart = s.Object("RateOnPlayStore").GetPosition();
+    const Vec3 adStart = s.Object("Rewarded Ad").GetPosition();
     s.Wait(0.9);
     EXPECT_FALSE(s.Object("RateOnPlayStore").IsActive());
-    EXPECT_EQ(s.Object("RateOnPlayStore").Position(), rateStart);
-    EXPECT_EQ(s.Object("Rewarded Ad").Position(), adStart);
+    EXPECT_EQ(s.Object("RateOnPlayStore").GetPosition(), rateStart);
+    EXPECT_EQ(s.Object("Rewarded Ad").GetPosition(), adStart);
     // The main-menu and play-again buttons move while off ("always" entries).
-    EXPECT_NE(s.Object("Main Menu Button").Position(), (Vec3{-18.6f, -3.8f, -2}));
+    EXPECT_NE(s.Object("Main Menu Button").GetPosition(), (Vec3{-18.6f, -3.8f, -2}));
     s.Wait(0.2);
     EXPECT_TRUE(s.Object("RateOnPlayStore").IsActive());
-    EXPECT_GT(s.Object("RateOnPlayStore").Position().y, rateStart.y);
+    EXPECT_GT(s.Object("RateOnPlayStore").GetPosition().y, rateStart.y);
     // The scene is laid out so the completion object arrives after both, and the intro brings all in.
     s.Wait(1);
     EXPECT_FALSE(s.Object("GameOverSceneStartingMovement").IsActive());
-    EXPECT_TRUE(game::IsAtEndPosition(s.Object("RateOnPlayStore").Position(), {1.6f, -2.6f, -2}));
-    EXPECT_TRUE(game::IsAtEndPosition(s.Object("Rewarded Ad").Position(), {-1.6f, -2.6f, -2}));
+    EXPECT_TRUE(game::IsAtEndPosition(s.Object("RateOnPlayStore").GetPosition(), {1.6f, -2.6f, -2}));
+    EXPECT_TRUE(game::IsAtEndPosition(s.Object("Rewarded Ad").GetPosition(), {-1.6f, -2.6f, -2}));
 }
 
 TEST(IntroSlide, EveryMenuIntroEndsWithAllItsPartsInPlace) {
@@ -86,11 +86,11 @@ TEST(IntroSlide, EveryMenuIntroEndsWithAllItsPartsInPlace) {
         s.Load(c.scene);
         s.Frame();
         // Every part starts off screen (the view is 5.625 x 10 units around the origin).
-        const Vec3 start = s.Object(c.part).Position();
+        const Vec3 start = s.Object(c.part).GetPosition();
         EXPECT_TRUE(start.x < -2.8f || start.x > 2.8f || start.y < -5 || start.y > 5) << c.scene << " " << c.part;
         s.Wait(2.5);
         EXPECT_FALSE(s.Object(c.holder).IsActive()) << c.scene;
-        EXPECT_TRUE(game::IsAtEndPosition(s.Object(c.part).Position(), c.end)) << c.scene << " " << c.part;
+        EXPECT_TRUE(game::IsAtEndPosition(s.Object(c.part).GetPosition(), c.end)) << c.scene << " " << c.part;
     }
 }
 

@@ -24,13 +24,13 @@ TEST(InviteScene, CopyLinkPutsTheShareLinkOnTheClipboardAndStaysPressed) {
     // Works from the first frame: there is no lock on this screen.
     s.Tap("Copy Link");
     s.Frame();
-    EXPECT_EQ(s.f.platform.ClipboardText(), "https://example.org/juggle?from=friend");
-    EXPECT_EQ(s.Object("Copy Link").Sprite()->sprite, "button_copy_link_pressed");
+    EXPECT_EQ(s.f.platform.GetClipboardText(), "https://example.org/juggle?from=friend");
+    EXPECT_EQ(s.Object("Copy Link").GetSprite()->sprite, "button_copy_link_pressed");
     s.Wait(0.5);
     s.Tap("Copy Link");
     s.Frame();
-    EXPECT_EQ(s.f.platform.ClipboardText(), "https://example.org/juggle?from=friend");
-    EXPECT_EQ(s.Object("Copy Link").Sprite()->sprite, "button_copy_link_pressed");
+    EXPECT_EQ(s.f.platform.GetClipboardText(), "https://example.org/juggle?from=friend");
+    EXPECT_EQ(s.Object("Copy Link").GetSprite()->sprite, "button_copy_link_pressed");
     EXPECT_EQ(GameControl::GameCountTracker, 0);
 }
 
@@ -39,7 +39,7 @@ TEST(InviteScene, TheQrPictureIsTheOneMadeFromTheShareLink) {
     // the same setting Copy Link copies.
     ScreenFixture s;
     s.Load("LinkScene");
-    EXPECT_EQ(s.Object("QR").Sprite()->sprite, "qr_code");
+    EXPECT_EQ(s.Object("QR").GetSprite()->sprite, "qr_code");
 }
 
 TEST(InviteScene, BothExitsLeaveScoreAndCounterAloneAndLoadHalfASecondLater) {
@@ -58,7 +58,7 @@ TEST(InviteScene, BothExitsLeaveScoreAndCounterAloneAndLoadHalfASecondLater) {
         s.Frame();
         s.Tap(c.button);
         s.Frame();
-        EXPECT_EQ(s.Object("Background Faded Container").Sprite()->sprite.empty(), c.blanksContainer) << c.button;
+        EXPECT_EQ(s.Object("Background Faded Container").GetSprite()->sprite.empty(), c.blanksContainer) << c.button;
         s.Frames(29);
         EXPECT_EQ(s.Scene(), "LinkScene") << c.button;
         s.Frame();  // 30 frames: 0.5 s after the press
@@ -89,21 +89,21 @@ TEST_F(SettingsFile, HoldsTheShareLinkAndTheApplicationIdentifier) {
     const game::GameSettings s = Read(R"({"shareLink": "https://example.org/j", "applicationId": "org.example.j"})");
     EXPECT_EQ(s.shareLink, "https://example.org/j");
     EXPECT_EQ(s.applicationId, "org.example.j");
-    EXPECT_TRUE(log.Entries().empty());
+    EXPECT_TRUE(log.GetEntries().empty());
 }
 
 TEST_F(SettingsFile, AbsentOrBrokenGivesTheDefaultsAndABrokenOneSaysSo) {
     const game::GameSettings defaults;
     const game::GameSettings missing = game::GameSettings::Load((dir / "none.json").string(), log);
     EXPECT_EQ(missing.shareLink, defaults.shareLink);
-    EXPECT_TRUE(log.Entries().empty());
+    EXPECT_TRUE(log.GetEntries().empty());
     for (const char* broken : {R"({"shareLink": )", R"({"shareLink": 7})", R"([1, 2])"}) {
         log.Clear();
         const game::GameSettings s = Read(broken);
         EXPECT_EQ(s.shareLink, defaults.shareLink) << broken;
         EXPECT_EQ(s.applicationId, defaults.applicationId) << broken;
-        ASSERT_EQ(log.Entries().size(), 1u) << broken;
-        EXPECT_NE(log.Entries()[0].find("using the defaults"), std::string::npos) << log.Entries()[0];
+        ASSERT_EQ(log.GetEntries().size(), 1u) << broken;
+        EXPECT_NE(log.GetEntries()[0].find("using the defaults"), std::string::npos) << log.GetEntries()[0];
     }
 }
 

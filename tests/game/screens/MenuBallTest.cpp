@@ -32,14 +32,14 @@ TEST(MenuBall, PushesStayInTheirRangesAndReplaceTheVelocity) {
         auto* b = ball.GetBehaviour<game::MenuBall>();
         ASSERT_NE(b, nullptr);
         for (int tap = 0; tap < 40; ++tap) {
-            ball.Body()->SetVelocity({100, -100, 0});
+            ball.GetBody()->SetVelocity({100, -100, 0});
             b->OnTouchDown();
             EXPECT_GE(b->xPush, -5.0f);
             EXPECT_LE(b->xPush, 5.0f);
             EXPECT_GE(b->yPush, 2.0f);
             EXPECT_LE(b->yPush, 4.0f);
-            EXPECT_EQ(ball.Body()->Velocity().x, b->xPush) << scene;
-            EXPECT_EQ(ball.Body()->Velocity().y, b->yPush) << scene;
+            EXPECT_EQ(ball.GetBody()->GetVelocity().x, b->xPush) << scene;
+            EXPECT_EQ(ball.GetBody()->GetVelocity().y, b->yPush) << scene;
         }
     }
 }
@@ -81,7 +81,7 @@ TEST(MenuBall, AfterAPressTheUndrawnBallsStillAnswerTaps) {
     s.Wait(1);
     s.Tap("Store");
     s.Frame();
-    ASSERT_EQ(s.Object("BlueBall").Sprite()->sprite, "");
+    ASSERT_EQ(s.Object("BlueBall").GetSprite()->sprite, "");
     const std::size_t played = OneShots(s.f.mixer);
     s.Tap("BlueBall");
     s.Frame();

@@ -20,7 +20,7 @@ public:
     ScreenFixture() : f(testing_support::TestRegistry()), wallet(f.log) {
         f.engine->Provide(&settings);
         f.engine->Provide(&wallet);
-        f.engine->Scenes().LoadBuildList(std::string(JUGGLE_SOURCE_DIR) + "/scenes");
+        f.engine->GetScenes().LoadBuildList(std::string(JUGGLE_SOURCE_DIR) + "/scenes");
     }
 
     /// Builds the scene now (created and enabled hooks); its first frame is the next Frame().
@@ -37,8 +37,8 @@ public:
         return *o;
     }
     /// A finger down on where the object is now; the press arrives in the next frame.
-    void Tap(const std::string& name) { f.Tap(Object(name).Position()); }
-    std::string Scene() { return f.engine->Scenes().ActiveSceneName(); }
+    void Tap(const std::string& name) { f.Tap(Object(name).GetPosition()); }
+    std::string Scene() { return f.engine->GetScenes().GetActiveSceneName(); }
 
     static constexpr double dt = 1.0 / 60.0;
     game::GameSettings settings;

@@ -28,7 +28,7 @@ protected:
     Vec3 StepFrom(Vec3 start, Vec3 end, float speed, float dt) {
         object->SetPosition(start);
         game::SlideStep(*object, end, speed, dt);
-        return object->Position();
+        return object->GetPosition();
     }
     testing_support::EngineFixture f;
     engine::SceneObject* object = nullptr;
@@ -80,15 +80,15 @@ TEST_F(SlideStep, ManyFramesArriveAndThenRest) {
     object->SetPosition({-9, -3.8f, -2});
     const Vec3 end{-1.6f, -3.8f, -2};
     int frames = 0;
-    while (!game::IsAtEndPosition(object->Position(), end) && frames < 1000) {
+    while (!game::IsAtEndPosition(object->GetPosition(), end) && frames < 1000) {
         game::SlideStep(*object, end, 10, 1.0f / 60);
         ++frames;
     }
     // 7.4 units at 10 per second: 0.74 s, 45 frames of 1/60 s (the last one lands).
     EXPECT_EQ(frames, 45);
-    const Vec3 rested = object->Position();
+    const Vec3 rested = object->GetPosition();
     game::SlideStep(*object, end, 10, 1.0f / 60);
-    EXPECT_EQ(object->Position(), rested);
+    EXPECT_EQ(object->GetPosition(), rested);
 }
 
 } // namespace

@@ -30,13 +30,13 @@ TEST(StoreScene, TheBalanceShownFollowsEveryChange) {
     ScreenFixture s;
     s.Load("Store");
     s.Frame();
-    EXPECT_EQ(s.Object("Currency Text").Text()->text, "0");
+    EXPECT_EQ(s.Object("Currency Text").GetText()->text, "0");
     s.wallet.IncreaseBalance("coins", 30);  // an ad reward, say, while the store is open
     s.Frame();
-    EXPECT_EQ(s.Object("Currency Text").Text()->text, "30");
+    EXPECT_EQ(s.Object("Currency Text").GetText()->text, "30");
     s.Tap("Buy star_01");
     s.Frame();
-    EXPECT_EQ(s.Object("Currency Text").Text()->text, "15");
+    EXPECT_EQ(s.Object("Currency Text").GetText()->text, "15");
 }
 
 TEST(StoreScene, TheOtherMenusShowTheBalanceWhenTheyStart) {
@@ -49,7 +49,7 @@ TEST(StoreScene, TheOtherMenusShowTheBalanceWhenTheyStart) {
         s.wallet.IncreaseBalance("coins", 42);
         s.Load(c.scene);
         s.Frame();
-        EXPECT_EQ(s.Object(c.text).Text()->text, "42") << c.scene;
+        EXPECT_EQ(s.Object(c.text).GetText()->text, "42") << c.scene;
     }
 }
 
@@ -60,8 +60,8 @@ TEST(StoreScene, EveryBuyButtonIsLargeEnoughToTapOnAPhone) {
     s.Load("Store");
     s.Frame();
     const engine::SceneObject& b = s.Object("Buy multiply_05");
-    EXPECT_GE(b.Sprite()->width, 0.79f);
-    EXPECT_GE(b.Sprite()->height, 0.79f);
+    EXPECT_GE(b.GetSprite()->width, 0.79f);
+    EXPECT_GE(b.GetSprite()->height, 0.79f);
 }
 
 } // namespace

@@ -149,12 +149,12 @@ protected:
             out.write(file.data(), static_cast<std::streamsize>(file.size()));
         }
         SetFields(Sentinel());
-        const std::size_t logged = f.log.Entries().size();
+        const std::size_t logged = f.log.GetEntries().size();
         GameControl::control->Load();
-        Outcome outcome{f.log.Entries().size() != logged, Fields()};
+        Outcome outcome{f.log.GetEntries().size() != logged, Fields()};
         if (outcome.failed) {
-            EXPECT_EQ(f.log.Entries().size(), logged + 1) << what;
-            const std::string& line = f.log.Entries().back();
+            EXPECT_EQ(f.log.GetEntries().size(), logged + 1) << what;
+            const std::string& line = f.log.GetEntries().back();
             EXPECT_EQ(line.rfind("PlayerData: cannot read ", 0), 0u) << what << ": " << line;
             EXPECT_EQ(line.find('\n'), std::string::npos) << what << ": " << line;
             EXPECT_EQ(outcome.fields, Sentinel()) << what << ": a failed load changed a field";
@@ -263,20 +263,20 @@ TEST_F(DamagedSaveTest, AFileThatCannotBeReadIsNeverWrittenOver) {
         SCOPED_TRACE(c.what);
         fs::remove_all(save);
         c.make(save);
-        const std::size_t logged = f.log.Entries().size();
+        const std::size_t logged = f.log.GetEntries().size();
         GameControl::control->Load();
-        ASSERT_EQ(f.log.Entries().size(), logged + 1);
+        ASSERT_EQ(f.log.GetEntries().size(), logged + 1);
         const fs::file_type type = fs::symlink_status(save).type();
         GameControl::control->Save();
         EXPECT_EQ(fs::symlink_status(save).type(), type);
         EXPECT_FALSE(fs::exists(dir / "playerInfo.dat.damaged-1"));
-        ASSERT_EQ(f.log.Entries().size(), logged + 2);
-        EXPECT_EQ(f.log.Entries().back().rfind("PlayerData: cannot save '" + save.string() +
+        ASSERT_EQ(f.log.GetEntries().size(), logged + 2);
+        EXPECT_EQ(f.log.GetEntries().back().rfind("PlayerData: cannot save '" + save.string() +
                                                    "': the file there could not be read (",
                                                0),
                   0u)
-            << f.log.Entries().back();
-        EXPECT_NE(f.log.Entries().back().find("and is left as it is, not replaced"), std::string::npos);
+            << f.log.GetEntries().back();
+        EXPECT_NE(f.log.GetEntries().back().find("and is left as it is, not replaced"), std::string::npos);
     }
     fs::remove_all(save);
 }

@@ -39,7 +39,7 @@ protected:
     }
     int GameControls() {
         int n = 0;
-        for (auto* o : f.World().Objects())
+        for (auto* o : f.World().GetObjects())
             if (o->GetBehaviour<GameControl>() && !o->IsRemovalRequested()) ++n;
         return n;
     }
@@ -54,7 +54,7 @@ TEST_F(GameControlTest, FirstStartKeepsDefaults) {
     EXPECT_EQ(GameControl::highScore, 0);
     EXPECT_EQ(GameControl::previousSceneName, "");
     EXPECT_FALSE(fs::exists(SaveFile()));  // a missing file is no error and writes nothing
-    EXPECT_TRUE(f.log.Entries().empty());
+    EXPECT_TRUE(f.log.GetEntries().empty());
 }
 
 TEST_F(GameControlTest, ReloadingTheMenuKeepsOneControlAndTheStateMadeSinceLaunch) {
@@ -65,7 +65,7 @@ TEST_F(GameControlTest, ReloadingTheMenuKeepsOneControlAndTheStateMadeSinceLaunc
     GameControl::control->score = 12;
     fs::remove(SaveFile());
     for (const char* scene : {"Other", "Menu", "Menu"}) {
-        f.engine->Scenes().LoadScene(scene);
+        f.engine->GetScenes().LoadScene(scene);
         f.Frame();
         f.Frame();
         EXPECT_EQ(GameControls(), 1) << scene;
@@ -84,7 +84,7 @@ TEST_F(GameControlTest, BackKeyQuitsAndQuittingSaves) {
     back.key = engine::kKeyEscape;
     f.platform.Queue(back);
     f.Frame();
-    EXPECT_TRUE(f.engine->QuitRequested());
+    EXPECT_TRUE(f.engine->IsQuitRequested());
     f.engine->Shutdown();
     EngineFixture second(testing_support::TestRegistry(), dir.string());
     second.AddScene(R"({"name": "Menu", "objects": [{"name": "GameControl", "behaviours": [{"type": "GameControl"}]}]})");
@@ -101,8 +101,8 @@ TEST_F(GameControlTest, AnEndedGameIsSavedAtOnceNotOnlyWhenTheApplicationEnds) {
     f.AddScene(R"({"name": "Game Over", "objects": []})");
     f.Load("Level 1");
     GameControl::highScore = 41;
-    for (int i = 0; i < 120 && f.engine->Scenes().ActiveSceneName() == "Level 1"; ++i) f.Frame();
-    ASSERT_EQ(f.engine->Scenes().ActiveSceneName(), "Game Over");
+    for (int i = 0; i < 120 && f.engine->GetScenes().GetActiveSceneName() == "Level 1"; ++i) f.Frame();
+    ASSERT_EQ(f.engine->GetScenes().GetActiveSceneName(), "Game Over");
     // Once the save worker is done (a load waits for it), the file holds the finished game, before any
     // exit save: a kill now loses nothing.
     GameControl::SaveSlot().Load(SaveFile().string(), f.log);
@@ -118,7 +118,7 @@ TEST_F(GameControlTest, ANoticeShowsWhileProgressCannotBeSavedAndGoesWhenItCan) 
     f.Frame();
     const auto notice = [&] {
         engine::SceneObject* o = f.World().Find(game::ProgressNotice::kObjectName);
-        return o && o->Text() ? o->Text()->text : std::string();
+        return o && o->GetText() ? o->GetText()->text : std::string();
     };
     EXPECT_EQ(notice(), "");
 
@@ -129,7 +129,7 @@ TEST_F(GameControlTest, ANoticeShowsWhileProgressCannotBeSavedAndGoesWhenItCan) 
     wallet.Flush();
     f.Frame();
     EXPECT_EQ(notice(), "Progress is not being saved");
-    f.engine->Scenes().LoadScene("Other");
+    f.engine->GetScenes().LoadScene("Other");
     f.Frames(2);
     EXPECT_EQ(notice(), "Progress is not being saved");  // it follows the player across scenes
     walletTest::ExecRaw(other.get(), "ROLLBACK");
@@ -176,7 +176,7 @@ TEST_F(GameControlTest, GoingToTheBackgroundSaves) {
     f.platform.QueueApp(engine::AppEvent::WillEnterBackground);
     f.Frame();
     EXPECT_TRUE(fs::exists(SaveFile()));
-    EXPECT_TRUE(f.engine->time.paused);
+    EXPECT_TRUE(f.engine->GetTime().paused);
 }
 
 } // namespace

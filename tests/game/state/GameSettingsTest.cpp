@@ -43,9 +43,9 @@ TEST(GameSettings, AHostileFileGivesTheDefaultsAndOneLine) {
         engine::Log log;
         const GameSettings read = GameSettings::Load(path.string(), log);
         EXPECT_EQ(read.shareLink, GameSettings{}.shareLink);
-        ASSERT_EQ(log.Entries().size(), 1u);
-        EXPECT_NE(log.Entries()[0].find(c.reason), std::string::npos) << log.Entries()[0];
-        EXPECT_NE(log.Entries()[0].find("using the defaults"), std::string::npos) << log.Entries()[0];
+        ASSERT_EQ(log.GetEntries().size(), 1u);
+        EXPECT_NE(log.GetEntries()[0].find(c.reason), std::string::npos) << log.GetEntries()[0];
+        EXPECT_NE(log.GetEntries()[0].find("using the defaults"), std::string::npos) << log.GetEntries()[0];
     }
     fs::remove_all(path);
 }
@@ -60,13 +60,13 @@ TEST(GameSettings, AShareLinkLongerThanAQrCodeHoldsGivesTheDefaultLink) {
         EXPECT_EQ(read.applicationId, "com.other");  // the rest of the file still counts
         if (length <= GameSettings::maxShareLinkBytes) {
             EXPECT_EQ(read.shareLink, link);
-            EXPECT_TRUE(log.Entries().empty());
+            EXPECT_TRUE(log.GetEntries().empty());
         } else {
             EXPECT_EQ(read.shareLink, GameSettings{}.shareLink);
-            ASSERT_EQ(log.Entries().size(), 1u);
-            EXPECT_NE(log.Entries()[0].find("more than a QR code holds (2331); using the default link"),
+            ASSERT_EQ(log.GetEntries().size(), 1u);
+            EXPECT_NE(log.GetEntries()[0].find("more than a QR code holds (2331); using the default link"),
                       std::string::npos)
-                << log.Entries()[0];
+                << log.GetEntries()[0];
         }
     }
     fs::remove(path);

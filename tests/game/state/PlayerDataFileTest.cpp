@@ -80,7 +80,7 @@ TEST_F(PlayerDataFileTest, WritesThenReadsTheSameDataWithNothingLeftBehind) {
     const auto encoded = PlayerDataCodec::Encode(Sample(99));
     EXPECT_EQ(Contents(save), std::string(encoded.begin(), encoded.end()));
     EXPECT_THAT(Entries(folder), ElementsAre("player.dat"));
-    EXPECT_THAT(log.Entries(), IsEmpty());
+    EXPECT_THAT(log.GetEntries(), IsEmpty());
 }
 
 TEST_F(PlayerDataFileTest, ASaveClearsTemporariesLeftByKilledSavesButNotThoseOfLiveOnes) {
@@ -104,7 +104,7 @@ TEST_F(PlayerDataFileTest, TwoSavesOfTheSameDataAreIdentical) {
 TEST_F(PlayerDataFileTest, AMissingSaveIsNothingAndLogsNothing) {
     EXPECT_FALSE(PlayerDataFile::Read(save, log));
     EXPECT_FALSE(PlayerDataFile::Read(folder / "no-such-folder" / "player.dat", log));
-    EXPECT_THAT(log.Entries(), IsEmpty());
+    EXPECT_THAT(log.GetEntries(), IsEmpty());
     EXPECT_EQ(PlayerDataFile::Load(save).status, PlayerDataFile::Loaded::Status::missing);
 }
 
@@ -132,8 +132,8 @@ TEST_F(PlayerDataFileTest, AnUnreadableSaveLogsOneLineWithPathAndReason) {
     for (const auto& c : cases) {
         log.Clear();
         EXPECT_FALSE(PlayerDataFile::Read(c.path, log)) << c.path;
-        ASSERT_EQ(log.Entries().size(), 1u) << c.path;
-        const std::string& line = log.Entries()[0];
+        ASSERT_EQ(log.GetEntries().size(), 1u) << c.path;
+        const std::string& line = log.GetEntries()[0];
         EXPECT_THAT(line, HasSubstr("cannot read '" + c.path.string() + "'"));
         EXPECT_THAT(line, HasSubstr(c.reason));
         EXPECT_EQ(line.find('\n'), std::string::npos) << line;
@@ -141,7 +141,7 @@ TEST_F(PlayerDataFileTest, AnUnreadableSaveLogsOneLineWithPathAndReason) {
 
     log.Clear();
     EXPECT_FALSE(PlayerDataFile::Parse(std::vector<std::uint8_t>(good.begin(), good.begin() + 104), "memory", log));
-    EXPECT_THAT(log.Entries(), ElementsAre("PlayerData: cannot read 'memory': truncated at byte 104: "
+    EXPECT_THAT(log.GetEntries(), ElementsAre("PlayerData: cannot read 'memory': truncated at byte 104: "
                                            "the list of 14 members needs 42 bytes, 0 left"));
 }
 
@@ -163,9 +163,9 @@ TEST_F(PlayerDataFileTest, AFailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
     for (const auto& c : cases) {
         log.Clear();
         EXPECT_FALSE(PlayerDataFile::Write(c.path, Sample(2), log)) << c.path;
-        ASSERT_EQ(log.Entries().size(), 1u) << c.path;
-        EXPECT_THAT(log.Entries()[0], HasSubstr("cannot save '" + c.path.string() + "'"));
-        EXPECT_THAT(log.Entries()[0], HasSubstr(c.reason));
+        ASSERT_EQ(log.GetEntries().size(), 1u) << c.path;
+        EXPECT_THAT(log.GetEntries()[0], HasSubstr("cannot save '" + c.path.string() + "'"));
+        EXPECT_THAT(log.GetEntries()[0], HasSubstr(c.reason));
     }
     EXPECT_EQ(Contents(save), old);
     EXPECT_THAT(Entries(folder), ElementsAre("plain-file", "player.dat", "taken"));
@@ -185,8 +185,8 @@ TEST_F(PlayerDataFileTest, ASaveThatRunsOutOfSpaceKeepsTheOldFile) {
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
         engine::Log childLog;
         const bool saved = PlayerDataFile::Write(save, Sample(2), childLog);
-        const bool logged = childLog.Entries().size() == 1 &&
-                            childLog.Entries()[0].find("File too large") != std::string::npos;
+        const bool logged = childLog.GetEntries().size() == 1 &&
+                            childLog.GetEntries()[0].find("File too large") != std::string::npos;
         ::_exit(saved ? 1 : logged ? 0 : 2);
     }
     int status = 0;

@@ -130,7 +130,7 @@ void WriteAll(int fd, const std::string& text) {
     engine::Log log;
     Wallet wallet(log, dataFolder);
     if (!wallet.IsPersistent()) {
-        WriteAll(steps, "X " + log.Entries().front() + "\n");
+        WriteAll(steps, "X " + log.GetEntries().front() + "\n");
         _exit(3);
     }
     const char ready = 'r';
@@ -151,7 +151,7 @@ void WriteAll(int fd, const std::string& text) {
             wallet.SetOwnedCount(step.key, 0);
         }
         if (!wallet.IsPersistent()) {
-            WriteAll(steps, "X " + log.Entries().front() + "\n");
+            WriteAll(steps, "X " + log.GetEntries().front() + "\n");
             _exit(3);
         }
         WriteAll(steps, "D\n");
@@ -233,7 +233,7 @@ TEST(KillWhileBuyingTest, TheFileAlwaysHoldsTheStepsInOrderUpToTheLastPurchaseAt
 
         engine::Log log;
         Wallet wallet(log, dataFolder);
-        ASSERT_TRUE(wallet.IsPersistent()) << (log.Entries().empty() ? "" : log.Entries().front());
+        ASSERT_TRUE(wallet.IsPersistent()) << (log.GetEntries().empty() ? "" : log.GetEntries().front());
         ASSERT_EQ(wallet.CheckIntegrity(), "ok");
         const State actual{wallet.GetBalances(), wallet.GetOwnedCounts()};
         // The file must be the state after the first k steps, for some k from `durable` to all of them.

@@ -76,7 +76,7 @@ TEST_F(PurchaseTest, BuyingDebitsThePriceAndOwnsExactlyOneInTheFile) {
     Wallet reopened(log, folder.Path());
     EXPECT_EQ(reopened.GetBalances(), (Entries{{"coins", 5}}));
     EXPECT_EQ(reopened.GetOwnedCounts(), (Entries{{"split_01", 1}}));
-    EXPECT_TRUE(log.Entries().empty());
+    EXPECT_TRUE(log.GetEntries().empty());
 }
 
 TEST_F(PurchaseTest, ExactPricesBuyAWholeLadderDownToZero) {
@@ -130,7 +130,7 @@ TEST_P(PurchaseRefusalTest, RefusesWithAPlainMessageAndChangesNothing) {
     Wallet reopened(log, folder.Path());
     EXPECT_EQ(reopened.GetBalances(), balancesBefore);
     EXPECT_EQ(reopened.GetOwnedCounts(), c.ownedBefore);
-    EXPECT_TRUE(log.Entries().empty());
+    EXPECT_TRUE(log.GetEntries().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

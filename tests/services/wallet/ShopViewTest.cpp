@@ -35,7 +35,7 @@ protected:
     ShopViewTest() : platform("/nonexistent-juggle-data", "com.juggle.test"), wallet(log) {
         engine = std::make_unique<engine::Engine>(platform, ShopRegistry(), log, mixer, 1);
         engine->Provide(&wallet);
-        engine->Scenes().AddScene("Shop", engine::Json::parse(R"({"name": "Shop",
+        engine->GetScenes().AddScene("Shop", engine::Json::parse(R"({"name": "Shop",
             "templates": {"Buy Button": {"name": "Buy Button", "layer": 5,
                 "sprite": {"image": "button_buy", "size": [1.3, 0.7]}, "text": {"text": ""},
                 "collider": {"shape": "box", "size": [1.3, 0.7]}, "behaviours": [{"type": "ShopViewButton"}]}},
@@ -46,7 +46,7 @@ protected:
                     "buttonTemplate": "Buy Button", "balanceText": "Balance", "messageText": "Message"}]}]})"));
     }
     void Open() {
-        engine->Scenes().LoadNow("Shop");
+        engine->GetScenes().LoadNow("Shop");
         Frame();
     }
     void Frame() {
@@ -57,7 +57,7 @@ protected:
         return *engine->GetWorld().Find("Buy " + item);
     }
     ShopView& View() { return *engine->GetWorld().FindObjectOfType<ShopView>(); }
-    std::string Text(const char* name) { return engine->GetWorld().Find(name)->Text()->text; }
+    std::string Text(const char* name) { return engine->GetWorld().Find(name)->GetText()->text; }
 
     engine::HeadlessPlatform platform;
     engine::Log log;
@@ -71,13 +71,13 @@ TEST_F(ShopViewTest, TwentyButtonsInFourColumnsByPowerUpWithLevelsDownwards) {
     float lastX = -100;
     for (const services::ShopItem& item : services::ShopCatalogue::Items()) {
         engine::SceneObject& b = Button(std::string(item.key));
-        const engine::Vec3 p = b.Position();
+        const engine::Vec3 p = b.GetPosition();
         if (item.level == 1) {
             EXPECT_GT(p.x, lastX) << item.key;
             lastX = p.x;
             EXPECT_TRUE(engine->GetWorld().Find(std::string(services::ShopCatalogue::DisplayName(item.powerUp))));
         } else {
-            const engine::Vec3 above = Button(std::string(services::ShopCatalogue::LowerLevel(item)->key)).Position();
+            const engine::Vec3 above = Button(std::string(services::ShopCatalogue::LowerLevel(item)->key)).GetPosition();
             EXPECT_EQ(p.x, above.x) << item.key;
             EXPECT_LT(p.y, above.y) << item.key;
         }
@@ -104,16 +104,16 @@ TEST_F(ShopViewTest, EachButtonShowsWhatATapWouldDo) {
     };
     for (const Case& c : cases) {
         engine::SceneObject& b = Button(c.item);
-        EXPECT_EQ(b.Sprite()->sprite, c.sprite) << c.item;
-        EXPECT_EQ(b.Text()->text, c.label) << c.item;
+        EXPECT_EQ(b.GetSprite()->sprite, c.sprite) << c.item;
+        EXPECT_EQ(b.GetText()->text, c.label) << c.item;
         EXPECT_EQ(b.GetBehaviour<services::ShopViewButton>()->state, c.state) << c.item;
     }
     EXPECT_EQ(Text("Balance"), "50");
     // Spend down to 10: what the balance cannot pay shows so, with how much is missing.
     wallet.IncreaseBalance("coins", -40);
     Frame();
-    EXPECT_EQ(Button("split_01").Sprite()->sprite, "button_buy_locked");
-    EXPECT_EQ(Button("split_01").Text()->text, "Level 1\n15 coins\nneed 5 more");
+    EXPECT_EQ(Button("split_01").GetSprite()->sprite, "button_buy_locked");
+    EXPECT_EQ(Button("split_01").GetText()->text, "Level 1\n15 coins\nneed 5 more");
     EXPECT_EQ(Button("split_01").GetBehaviour<services::ShopViewButton>()->state, "cannot pay");
     EXPECT_EQ(Text("Balance"), "10");
 }
@@ -145,9 +145,9 @@ TEST_F(ShopViewTest, ATapBuysOrExplainsAndTakesNothing) {
 }
 
 TEST_F(ShopViewTest, WithoutItsTemplateTheViewSellsNothingAndSaysWhy) {
-    engine->Scenes().AddScene("Bare", engine::Json::parse(R"({"name": "Bare", "objects": [
+    engine->GetScenes().AddScene("Bare", engine::Json::parse(R"({"name": "Bare", "objects": [
         {"name": "Shop View", "behaviours": [{"type": "ShopView", "buttonTemplate": "Missing"}]}]})"));
-    engine->Scenes().LoadNow("Bare");
+    engine->GetScenes().LoadNow("Bare");
     Frame();
     EXPECT_TRUE(log.Contains("No template named 'Missing' in scene 'Bare'"));
     EXPECT_EQ(engine->GetWorld().Find("Buy split_01"), nullptr);

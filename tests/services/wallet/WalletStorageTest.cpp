@@ -106,14 +106,14 @@ TEST_P(WalletDamagedFileTest, LogsOnceGoesOnInMemoryAndKeepsTheFileUntouched) {
         Wallet wallet(log, folder.Path(), shortWait);
 
         EXPECT_FALSE(wallet.IsPersistent());
-        ASSERT_EQ(log.Entries().size(), 1u);
-        EXPECT_EQ(log.Entries()[0], FallbackLine("cannot open", folder.File(), c.reason));
+        ASSERT_EQ(log.GetEntries().size(), 1u);
+        EXPECT_EQ(log.GetEntries()[0], FallbackLine("cannot open", folder.File(), c.reason));
         EXPECT_TRUE(wallet.GetBalances().empty());
         EXPECT_EQ(wallet.IncreaseBalance("coins", 30), 30);
         EXPECT_TRUE(wallet.Purchase("trash_01").Succeeded());
         EXPECT_EQ(wallet.GetBalance("coins"), 15);
         EXPECT_EQ(wallet.CheckIntegrity(), "ok");
-        EXPECT_EQ(log.Entries().size(), 1u);
+        EXPECT_EQ(log.GetEntries().size(), 1u);
     }
     EXPECT_EQ(walletTest::ReadBytes(folder.File()), damaged);
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "wallet.db-journal"));
@@ -155,8 +155,8 @@ TEST(WalletStorageTest, AFolderWhereTheFileShouldBeIsReportedAndLeftAlone) {
     Wallet wallet(log, folder.Path(), shortWait);
 
     EXPECT_FALSE(wallet.IsPersistent());
-    ASSERT_EQ(log.Entries().size(), 1u);
-    EXPECT_EQ(log.Entries()[0],
+    ASSERT_EQ(log.GetEntries().size(), 1u);
+    EXPECT_EQ(log.GetEntries()[0],
               FallbackLine("cannot open", folder.File(), "unable to open database file (Is a directory)"));
     EXPECT_EQ(wallet.IncreaseBalance("coins", 3), 3);
     EXPECT_TRUE(std::filesystem::is_directory(folder.File()));
@@ -170,11 +170,11 @@ TEST(WalletStorageTest, ADataFolderThatCannotBeMadeIsReported) {
     Wallet wallet(log, blocker / "inner");
 
     EXPECT_FALSE(wallet.IsPersistent());
-    ASSERT_EQ(log.Entries().size(), 1u);
-    EXPECT_NE(log.Entries()[0].find("cannot open " + (blocker / "inner" / "wallet.db").string() +
+    ASSERT_EQ(log.GetEntries().size(), 1u);
+    EXPECT_NE(log.GetEntries()[0].find("cannot open " + (blocker / "inner" / "wallet.db").string() +
                                     ": cannot create the folder " + (blocker / "inner").string()),
               std::string::npos)
-        << log.Entries()[0];
+        << log.GetEntries()[0];
     EXPECT_EQ(wallet.IncreaseBalance("coins", 3), 3);
     EXPECT_EQ(walletTest::ReadBytes(blocker), "a file, not a folder");
 }
@@ -199,8 +199,8 @@ TEST_F(WalletLockedFileTest, LockedAtOpenStillOpensAndWritesOnceTheLockGoes) {
     if (!engine::BackgroundQueue::threaded) {
         // A build without threads keeps a rollback journal, and another's lock keeps it from reading.
         EXPECT_FALSE(wallet.IsPersistent());
-        ASSERT_EQ(log.Entries().size(), 1u);
-        EXPECT_EQ(log.Entries()[0], FallbackLine("cannot open", folder.File(), "database is locked"));
+        ASSERT_EQ(log.GetEntries().size(), 1u);
+        EXPECT_EQ(log.GetEntries()[0], FallbackLine("cannot open", folder.File(), "database is locked"));
         walletTest::ExecRaw(other.get(), "ROLLBACK");
         return;
     }
@@ -231,8 +231,8 @@ TEST_F(WalletLockedFileTest, LockedMidRunKeepsEveryChangePendingAndWritesThemWhe
     EXPECT_FALSE(wallet.IsKeeping());
     EXPECT_TRUE(wallet.IsPersistent());  // still the file's wallet, not one in memory for good
     EXPECT_EQ(wallet.GetBalance("coins"), 47);
-    ASSERT_EQ(log.Entries().size(), 1u);  // one line however many writes fail
-    EXPECT_EQ(log.Entries()[0], "Wallet: cannot save to " + folder.File().string() +
+    ASSERT_EQ(log.GetEntries().size(), 1u);  // one line however many writes fail
+    EXPECT_EQ(log.GetEntries()[0], "Wallet: cannot save to " + folder.File().string() +
                                     ": database is locked. Coins and items are kept and saved as soon as the file "
                                     "can be written; until then they are not safe.");
     walletTest::ExecRaw(other.get(), "ROLLBACK");
@@ -247,8 +247,8 @@ TEST_F(WalletLockedFileTest, LockedMidRunKeepsEveryChangePendingAndWritesThemWhe
     EXPECT_EQ(walletTest::StoredBalance(other.get(), "coins"), 47);
     EXPECT_EQ(walletTest::StoredCount(other.get(), "star_02"), 1);
     EXPECT_EQ(wallet.CheckIntegrity(), "ok");
-    ASSERT_EQ(log.Entries().size(), 2u);
-    EXPECT_EQ(log.Entries()[1],
+    ASSERT_EQ(log.GetEntries().size(), 2u);
+    EXPECT_EQ(log.GetEntries()[1],
               "Wallet: saving to " + folder.File().string() + " again; every change made meanwhile is kept.");
 }
 
@@ -261,10 +261,10 @@ TEST_F(WalletLockedFileTest, ChangesStillPendingWhenTheWalletClosesAreNamedAsLos
         wallet.IncreaseBalance("coins", 1);
     }
     walletTest::ExecRaw(other.get(), "ROLLBACK");
-    ASSERT_FALSE(log.Entries().empty());
-    EXPECT_NE(log.Entries().back().find("database is locked. 2 changes made in this run could not be kept."),
+    ASSERT_FALSE(log.GetEntries().empty());
+    EXPECT_NE(log.GetEntries().back().find("database is locked. 2 changes made in this run could not be kept."),
               std::string::npos)
-        << log.Entries().back();
+        << log.GetEntries().back();
 }
 
 // A disk that takes no more bytes, made for one child process by its file-size limit: writes fail,
@@ -304,8 +304,8 @@ TEST_F(WalletLockedFileTest, AReadOnlyFileIsShownButNotWritten) {
     Wallet wallet(log, folder.Path(), shortWait);
 
     EXPECT_FALSE(wallet.IsPersistent());
-    ASSERT_EQ(log.Entries().size(), 1u);
-    EXPECT_EQ(log.Entries()[0], FallbackLine("cannot open", folder.File(), "the file is read-only"));
+    ASSERT_EQ(log.GetEntries().size(), 1u);
+    EXPECT_EQ(log.GetEntries()[0], FallbackLine("cannot open", folder.File(), "the file is read-only"));
     EXPECT_EQ(wallet.GetBalances(), (Entries{{"coins", 7}}));
     EXPECT_EQ(wallet.IncreaseBalance("coins", 40), 47);
     EXPECT_TRUE(wallet.Purchase("star_02").Succeeded());

@@ -34,7 +34,7 @@ TEST_F(WalletTest, FreshFileWalletHoldsNothingAndSaysNothing) {
     EXPECT_TRUE(wallet.GetBalances().empty());
     EXPECT_TRUE(wallet.GetOwnedCounts().empty());
     EXPECT_EQ(wallet.CheckIntegrity(), "ok");
-    EXPECT_TRUE(log.Entries().empty());
+    EXPECT_TRUE(log.GetEntries().empty());
 }
 
 struct ClampCase {
@@ -59,7 +59,7 @@ TEST_P(WalletClampTest, BalanceStaysWithinZeroAndIntMaxAndIsStoredSo) {
     }
     Wallet reopened(log, folder.Path());
     EXPECT_EQ(reopened.GetBalance("coins"), c.expected);
-    EXPECT_TRUE(log.Entries().empty());
+    EXPECT_TRUE(log.GetEntries().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Amounts, WalletClampTest,
@@ -101,7 +101,7 @@ TEST_F(WalletTest, TwoWalletsOnOneFileLoseNoCoinWhateverTheInterleaving) {
     ASSERT_TRUE(second.Flush());
     auto raw = walletTest::OpenRaw(folder.File());
     EXPECT_EQ(walletTest::StoredBalance(raw.get(), "coins"), 600);
-    EXPECT_TRUE(log.Entries().empty());
+    EXPECT_TRUE(log.GetEntries().empty());
 }
 
 TEST_F(WalletTest, EverythingSurvivesAReopen) {
@@ -120,7 +120,7 @@ TEST_F(WalletTest, EverythingSurvivesAReopen) {
     EXPECT_EQ(reopened.GetBalances(), (Entries{{"coins", 85}, {"gems", 3}, {"tickets", 0}}));
     EXPECT_EQ(reopened.GetOwnedCounts(), (Entries{{"multiply_01", 0}, {"star_03", 4}, {"trash_01", 1}}));
     EXPECT_EQ(reopened.CheckIntegrity(), "ok");
-    EXPECT_TRUE(log.Entries().empty());
+    EXPECT_TRUE(log.GetEntries().empty());
 }
 
 TEST_F(WalletTest, OwnedCountIsSetExactlyAndNeverNegative) {
@@ -154,9 +154,9 @@ TEST_F(WalletTest, BadKeysAreRefusedWithALogLineAndStoreNothing) {
 
     EXPECT_TRUE(wallet.GetBalances().empty());
     EXPECT_TRUE(wallet.GetOwnedCounts().empty());
-    ASSERT_EQ(log.Entries().size(), 2u);
-    EXPECT_EQ(log.Entries()[0], "Wallet: refused to change the balance of a currency: the key is empty.");
-    EXPECT_EQ(log.Entries()[1],
+    ASSERT_EQ(log.GetEntries().size(), 2u);
+    EXPECT_EQ(log.GetEntries()[0], "Wallet: refused to change the balance of a currency: the key is empty.");
+    EXPECT_EQ(log.GetEntries()[1],
               "Wallet: refused to change the owned count of an item: the key is longer than 200 bytes.");
     EXPECT_TRUE(wallet.IsPersistent());
 }
@@ -170,7 +170,7 @@ TEST(WalletInMemoryTest, WorksWithoutAFileAndSaysNothing) {
     EXPECT_TRUE(wallet.Purchase("split_01").Succeeded());
     EXPECT_EQ(wallet.GetBalance("coins"), 15);
     EXPECT_EQ(wallet.CheckIntegrity(), "ok");
-    EXPECT_TRUE(log.Entries().empty());
+    EXPECT_TRUE(log.GetEntries().empty());
 }
 
 } // namespace
