@@ -122,20 +122,20 @@ void RenderedPlayFrame(benchmark::State& state) {
         renderer->Present();
     }
     float nudge = 0.001f;
-    const engine::RenderStats before = renderer->Stats();
+    const engine::RenderStats before = renderer->GetStats();
     for (auto _ : state) {
         play.drawer.Fill(play.game->Engine(), play.list);
         // In play something always moves: a picture the same as the last would not be drawn again.
         nudge = -nudge;
-        if (!play.list.Sprites().empty()) play.list.camera.x += nudge;
+        if (!play.list.GetSprites().empty()) play.list.camera.x += nudge;
         renderer->Draw(play.list);
         renderer->Present();
     }
-    const engine::RenderStats after = renderer->Stats();
+    const engine::RenderStats after = renderer->GetStats();
     state.counters["rasterised"] = static_cast<double>(after.imagesRasterised + after.textsRasterised -
                                                        before.imagesRasterised - before.textsRasterised);
-    state.counters["sprites"] = static_cast<double>(play.list.Sprites().size());
-    state.counters["texts"] = static_cast<double>(play.list.Texts().size());
+    state.counters["sprites"] = static_cast<double>(play.list.GetSprites().size());
+    state.counters["texts"] = static_cast<double>(play.list.GetTexts().size());
 }
 
 struct BareDraw {
@@ -164,12 +164,12 @@ void BareSpriteDraws(benchmark::State& state) {
     {
         engine::FontLibrary fonts("/usr/share/fonts", onceLog);
         const engine::ViewTransform view(play.list.camera, kWidth, kHeight);
-        const float ppu = view.PixelsPerUnit();
+        const float ppu = view.GetPixelsPerUnit();
         std::vector<engine::DrawItemRef> order;
         play.list.SortFarthestFirst(order);
         for (const engine::DrawItemRef& ref : order) {
             if (ref.kind == engine::DrawItemRef::Kind::Sprite) {
-                const engine::SpriteItem& s = play.list.Sprites()[ref.index];
+                const engine::SpriteItem& s = play.list.GetSprites()[ref.index];
                 const int w = std::max(1, static_cast<int>(std::lround(s.width * ppu)));
                 const int h = std::max(1, static_cast<int>(std::lround(s.height * ppu)));
                 const std::string path = app::DefaultAssetsDir() + "/sprites/" + s.image + ".svg";
@@ -182,7 +182,7 @@ void BareSpriteDraws(benchmark::State& state) {
                 const engine::ScreenPoint c = view.WorldToScreen(s.x, s.y);
                 draws.push_back({texture, {c.x - w / 2.0f, c.y - h / 2.0f, float(w), float(h)}, -s.rotation});
             } else {
-                const engine::TextItem& t = play.list.Texts()[ref.index];
+                const engine::TextItem& t = play.list.GetTexts()[ref.index];
                 const int px = std::max(1, static_cast<int>(std::lround(t.size * ppu)));
                 engine::FontLibrary::Sized font = fonts.Get(t.font, t.bold, px);
                 SDL_Surface* picture = font.font ? TTF_RenderUTF8_Blended(font.font, t.text.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;

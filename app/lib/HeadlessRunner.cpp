@@ -134,7 +134,7 @@ struct Run {
         platform.Queue({engine::InputEvent::Kind::FingerUp, finger, s.x, s.y, 0, {}});
     }
 
-    DumpExtras Extras() const { return {platform.GetClipboardText(), platform.OpenedLinks()}; }
+    DumpExtras Extras() const { return {platform.GetClipboardText(), platform.GetOpenedLinks()}; }
 
     /// Runs one script command; returns an error text, empty when fine. Throws nothing.
     std::string Execute(const ScriptCommand& c, bool& stop) {

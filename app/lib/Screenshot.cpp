@@ -41,7 +41,7 @@ bool Screenshooter::Shoot(GameApp& app, const std::string& path, std::string& er
     return true;
 }
 
-engine::RenderStats Screenshooter::Stats() const { return renderer ? renderer->Stats() : engine::RenderStats{}; }
+engine::RenderStats Screenshooter::Stats() const { return renderer ? renderer->GetStats() : engine::RenderStats{}; }
 
 ScreenshotFn MakeScreenshotFn() {
     auto shooter = std::make_shared<Screenshooter>();

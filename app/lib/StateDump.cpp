@@ -58,7 +58,7 @@ Json MakeStateDump(engine::Engine& engine, const services::Wallet& wallet, const
         j["sprite"] = o->GetSprite() ? (o->GetSprite()->sprite.empty() ? Json(nullptr) : Json(o->GetSprite()->sprite)) : Json(nullptr);
         j["text"] = o->GetText() ? Json(o->GetText()->text) : Json(nullptr);
         if (const engine::AudioSource* a = o->GetAudio())
-            j["audio"] = {{"clip", a->clip}, {"playing", a->IsPlaying()}, {"paused", a->IsPaused()}, {"plays", a->Plays()}};
+            j["audio"] = {{"clip", a->clip}, {"playing", a->IsPlaying()}, {"paused", a->IsPaused()}, {"plays", a->GetPlays()}};
         else
             j["audio"] = nullptr;
         Json behaviours = Json::object();

@@ -49,7 +49,7 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
     engine::SdlPlatform platform(platformOptions);  // throws NoDisplayError: nothing has run yet
     platform.SetIcon(DefaultAssetsDir() + "/sprites/ball_1.svg");
     engine::SdlMixer mixer;  // silent when there is no sound device; the game plays on
-    if (!mixer.IsOpen()) err << "juggle: playing without sound: " << mixer.Error() << '\n';
+    if (!mixer.IsOpen()) err << "juggle: playing without sound: " << mixer.GetError() << '\n';
 
     GameAppConfig config;
     config.scenesDir = DefaultScenesDir();
@@ -70,7 +70,7 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
         renderOptions.log = &log;
         std::unique_ptr<engine::Renderer> renderer;
         try {
-            renderer = engine::Renderer::ForWindow(platform.Window(), renderOptions);
+            renderer = engine::Renderer::ForWindow(platform.GetWindow(), renderOptions);
         } catch (const std::exception& e) {
             err << "juggle: " << e.what() << '\n';
             return 1;
@@ -99,7 +99,7 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
             }
             drawer.Fill(engine, list);
             renderer->Draw(list);
-            platform.SetOutputSize(renderer->View().OutputWidth(), renderer->View().OutputHeight());
+            platform.SetOutputSize(renderer->GetView().GetOutputWidth(), renderer->GetView().GetOutputHeight());
 
             if (framesLeft > 0) --framesLeft;
             const bool last = engine.IsQuitRequested() || framesLeft == 0 ||
@@ -113,7 +113,7 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
             shownOnce = true;
             if (last) break;
             const double interval = FramePacing::Interval(
-                {platform.Paused(), renderer->VsyncConfirmed(), renderer->IsSoftware(), platform.RefreshRate()});
+                {platform.IsPaused(), renderer->IsVsyncConfirmed(), renderer->IsSoftware(), platform.GetRefreshRate()});
             if (interval > 0) platform.WaitUntil(frameStart + interval);
         }
 
@@ -122,7 +122,7 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
                   std::to_string(score));
         if (options.dump) {
             std::string error;
-            if (!WriteStateDump(MakeStateDump(engine, app.Wallet(), {platform.GetClipboardText(), platform.OpenedLinks()}),
+            if (!WriteStateDump(MakeStateDump(engine, app.Wallet(), {platform.GetClipboardText(), platform.GetOpenedLinks()}),
                                 *options.dump, error)) {
                 err << "juggle: " << error << '\n';
                 code = code ? code : 1;

@@ -93,7 +93,7 @@ void StartGame(Page& p) {
         renderOptions.assetsDir = app::DefaultAssetsDir();
         renderOptions.fontsDir = "/fonts";
         renderOptions.log = &p.log;
-        p.renderer = engine::Renderer::ForWindow(p.platform->Window(), renderOptions);
+        p.renderer = engine::Renderer::ForWindow(p.platform->GetWindow(), renderOptions);
         p.platform->Show();
     }
     app::RegisterGameImages(*p.renderer, p.game->Settings());
@@ -117,7 +117,7 @@ void RunOneFrame(Page& p);
 void Frame() {
     Page& p = *page;
     if (p.failed) return;
-    if (!p.game && !p.storage->Ready()) return;  // the stored save and wallet come first
+    if (!p.game && !p.storage->IsReady()) return;  // the stored save and wallet come first
     try {
         if (!p.game) StartGame(p);
         RunOneFrame(p);
@@ -141,7 +141,7 @@ void RunOneFrame(Page& p) {
     }
     p.drawer.Fill(engine, p.list);
     p.renderer->Draw(p.list);
-    p.platform->SetOutputSize(p.renderer->View().OutputWidth(), p.renderer->View().OutputHeight());
+    p.platform->SetOutputSize(p.renderer->GetView().GetOutputWidth(), p.renderer->GetView().GetOutputHeight());
     p.renderer->Present();
     if (!p.firstFrameTold) {
         p.firstFrameTold = true;
@@ -158,14 +158,14 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* juggle_dump() {
     if (!page || !page->game) return "{}";
     page->dump = app::MakeStateDump(page->game->Engine(), page->game->Wallet(),
-                                    {page->platform->GetClipboardText(), page->platform->OpenedLinks()})
+                                    {page->platform->GetClipboardText(), page->platform->GetOpenedLinks()})
                      .dump();
     return page->dump.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* juggle_world_to_client(float x, float y) {
     if (!page || !page->renderer) return "0 0";
-    const engine::ScreenPoint s = page->renderer->View().WorldToScreen(x, y);
+    const engine::ScreenPoint s = page->renderer->GetView().WorldToScreen(x, y);
     float sx = 1, sy = 1;
     juggle_js_client_scale(&sx, &sy);
     page->client = std::to_string(s.x * sx) + " " + std::to_string(s.y * sy);
@@ -200,7 +200,7 @@ int main(int argc, char** argv) {
     page->log.SetSink([](const std::string& e) { std::cout << e << '\n'; });
     page->storage = std::make_unique<engine::WebStorage>(page->options.dataDir.value_or(kDataFolder));
     engine::SdlPlatformOptions platformOptions;
-    platformOptions.dataDir = page->storage->Folder();
+    platformOptions.dataDir = page->storage->GetFolder();
     platformOptions.hidden = true;
     try {
         page->platform = std::make_unique<engine::WebPlatform>(platformOptions);
@@ -209,7 +209,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     page->mixer = std::make_unique<engine::SdlMixer>();
-    if (!page->mixer->IsOpen()) std::cerr << "juggle: playing without sound: " << page->mixer->Error() << '\n';
+    if (!page->mixer->IsOpen()) std::cerr << "juggle: playing without sound: " << page->mixer->GetError() << '\n';
     juggle_js_watch_visibility();
     emscripten_set_main_loop(Frame, 0, 0);
     return 0;

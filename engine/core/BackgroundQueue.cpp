@@ -36,7 +36,7 @@ void BackgroundQueue::Wait() {
     done.wait(lock, [&] { return finished >= target; });
 }
 
-bool BackgroundQueue::Busy() const {
+bool BackgroundQueue::IsBusy() const {
     std::lock_guard lock(mutex);
     return finished < posted;
 }

@@ -40,7 +40,7 @@ public:
     /// Blocks until every task posted so far has run.
     void Wait();
     /// Whether tasks posted so far are still to run (or running).
-    bool Busy() const;
+    bool IsBusy() const;
 
 private:
     void Work();

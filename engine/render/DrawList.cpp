@@ -94,8 +94,8 @@ bool DrawList::SameAs(const DrawList& other) const {
     if (!(camera == other.camera) || insertion.size() != other.insertion.size()) return false;
     for (std::size_t i = 0; i < insertion.size(); ++i)
         if (insertion[i].kind != other.insertion[i].kind) return false;
-    return std::equal(Sprites().begin(), Sprites().end(), other.Sprites().begin(), other.Sprites().end()) &&
-           std::equal(Texts().begin(), Texts().end(), other.Texts().begin(), other.Texts().end());
+    return std::equal(GetSprites().begin(), GetSprites().end(), other.GetSprites().begin(), other.GetSprites().end()) &&
+           std::equal(GetTexts().begin(), GetTexts().end(), other.GetTexts().begin(), other.GetTexts().end());
 }
 
 void DrawList::CopyFrom(const DrawList& other) {

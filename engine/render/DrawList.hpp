@@ -54,7 +54,7 @@ struct TextItem {
 struct DrawItemRef {
     enum class Kind : std::uint8_t { Sprite, Text };
     Kind kind = Kind::Sprite;
-    std::uint32_t index = 0;     ///< into Sprites() or Texts()
+    std::uint32_t index = 0;     ///< into GetSprites() or GetTexts()
     std::uint32_t sequence = 0;  ///< position among all items added, the last tie-break
     float depth = 0;             ///< the item's z when sorted (NaN becomes +infinity)
     int order = 0;               ///< the item's order when sorted
@@ -78,10 +78,10 @@ public:
     SpriteItem& AddSprite(const SpriteItem& item);
     TextItem& AddText(const TextItem& item);
 
-    std::span<const SpriteItem> Sprites() const { return {sprites.data(), spriteCount}; }
-    std::span<const TextItem> Texts() const { return {texts.data(), textCount}; }
-    std::size_t Size() const { return insertion.size(); }
-    bool Empty() const { return insertion.empty(); }
+    std::span<const SpriteItem> GetSprites() const { return {sprites.data(), spriteCount}; }
+    std::span<const TextItem> GetTexts() const { return {texts.data(), textCount}; }
+    std::size_t GetSize() const { return insertion.size(); }
+    bool IsEmpty() const { return insertion.empty(); }
 
     /// Fills `out` with every item in drawing order: farthest first, then lower `order`, then the
     /// order added. A NaN z sorts as farthest. Reuses `out`'s capacity, so a warmed-up caller does not allocate.

@@ -62,7 +62,7 @@ public:
     /// the longer side, rounded up to 16 * 2^(k/4), within [minLongSide, maxLongSide].
     static int LongSideBucket(SvgSize natural, float pixelWidth, float pixelHeight);
 
-    std::uint64_t Rasterised() const { return rasterised; }
+    std::uint64_t GetRasterised() const { return rasterised; }
 
 private:
     struct Image {

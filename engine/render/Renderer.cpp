@@ -211,7 +211,7 @@ void Renderer::DrawNow(const DrawList& list) {
     ++impl->stats.frames;
     SetCamera(list.camera);
 
-    const PixelRect& vp = view.Viewport();
+    const PixelRect& vp = view.GetViewport();
     const SDL_Rect viewport{vp.x, vp.y, vp.w, vp.h};
     SDL_RenderSetClipRect(sdl, nullptr);
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
@@ -219,7 +219,7 @@ void Renderer::DrawNow(const DrawList& list) {
     const Color bg = list.camera.background;
     SDL_SetRenderDrawColor(sdl, bg.r, bg.g, bg.b, 255);
     SDL_RenderClear(sdl);
-    const int ow = view.OutputWidth(), oh = view.OutputHeight();
+    const int ow = view.GetOutputWidth(), oh = view.GetOutputHeight();
     const SDL_Rect bars[] = {{0, 0, vp.x, oh}, {vp.x + vp.w, 0, ow - vp.x - vp.w, oh},
                              {vp.x, 0, vp.w, vp.y}, {vp.x, vp.y + vp.h, vp.w, oh - vp.y - vp.h}};
     const Color bar = impl->options.barColor;
@@ -234,8 +234,8 @@ void Renderer::DrawNow(const DrawList& list) {
     if (barsShow) SDL_RenderSetClipRect(sdl, &viewport);
 
     list.SortFarthestFirst(impl->order);
-    const auto sprites = list.Sprites();
-    const auto texts = list.Texts();
+    const auto sprites = list.GetSprites();
+    const auto texts = list.GetTexts();
     for (const DrawItemRef& ref : impl->order) {
         if (ref.kind == DrawItemRef::Kind::Sprite) DrawSprite(sprites[ref.index]);
         else DrawText(texts[ref.index]);
@@ -247,14 +247,14 @@ void Renderer::DrawSprite(const SpriteItem& sprite) {
     if (sprite.tint.a == 0 || !Finite(sprite.x, sprite.y) || !Finite(sprite.width, sprite.height) ||
         !std::isfinite(sprite.rotation))
         return;
-    const float ppu = view.PixelsPerUnit();
+    const float ppu = view.GetPixelsPerUnit();
     const float pw = sprite.width * ppu, ph = sprite.height * ppu;
     if (!(pw > 0.01f && ph > 0.01f) || pw > maxItemPixels || ph > maxItemPixels) return;
     const ScreenPoint centre = view.WorldToScreen(sprite.x, sprite.y);
     // Cull by the rotated picture's bounding circle.
     const float radius = 0.5f * std::hypot(pw, ph);
     const SDL_FRect bounds{centre.x - radius, centre.y - radius, 2 * radius, 2 * radius};
-    if (Outside(bounds, view.Viewport())) return;
+    if (Outside(bounds, view.GetViewport())) return;
 
     SDL_Texture* texture = nullptr;
     SDL_FRect dst{centre.x - pw / 2, centre.y - ph / 2, pw, ph};
@@ -289,7 +289,7 @@ void Renderer::DrawSprite(const SpriteItem& sprite) {
 
 void Renderer::DrawText(const TextItem& text) {
     if (text.text.empty() || text.color.a == 0 || !Finite(text.x, text.y) || !std::isfinite(text.size)) return;
-    const float lineHeight = text.size * view.PixelsPerUnit();
+    const float lineHeight = text.size * view.GetPixelsPerUnit();
     if (!(lineHeight >= 1) || lineHeight > maxItemPixels) return;
     const int rasterHeight = std::clamp(static_cast<int>(std::lround(lineHeight)), 1, maxTextRasterHeight);
     TextRaster& raster = impl->texts->Get(text, rasterHeight, impl->stats.frames);
@@ -303,7 +303,7 @@ void Renderer::DrawText(const TextItem& text) {
     if (text.align == TextItem::Align::Left) left = anchor.x;
     else if (text.align == TextItem::Align::Right) left = anchor.x - w;
     const SDL_FRect dst{left, anchor.y - h / 2, w, h};
-    if (Outside(dst, view.Viewport())) return;
+    if (Outside(dst, view.GetViewport())) return;
     if (text.outline) {
         // The same letters in dark ink, nudged round the eight compass points: a rim that keeps any
         // colour of the text readable over light and dark backgrounds alike.
@@ -380,7 +380,7 @@ std::string CopyInto(const std::filesystem::path& from, const std::filesystem::p
 
 bool Renderer::SavePng(const std::filesystem::path& path) {
     RgbaImage image = ReadPixels();
-    if (image.Empty()) return false;
+    if (image.IsEmpty()) return false;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height, 32,
                                                               image.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
@@ -427,8 +427,8 @@ ScreenPoint Renderer::WindowToScreen(float x, float y) const {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(impl->window, &ww, &wh);
     if (ww <= 0 || wh <= 0) return {x, y};
-    return {x * static_cast<float>(view.OutputWidth()) / static_cast<float>(ww),
-            y * static_cast<float>(view.OutputHeight()) / static_cast<float>(wh)};
+    return {x * static_cast<float>(view.GetOutputWidth()) / static_cast<float>(ww),
+            y * static_cast<float>(view.GetOutputHeight()) / static_cast<float>(wh)};
 }
 
 bool Renderer::RegisterImage(const std::string& name, int width, int height, std::span<const std::uint8_t> rgba,
@@ -437,15 +437,15 @@ bool Renderer::RegisterImage(const std::string& name, int width, int height, std
     return impl->images->Register(name, width, height, rgba, filter);
 }
 
-RenderStats Renderer::Stats() const {
+RenderStats Renderer::GetStats() const {
     RenderStats stats = impl->stats;
-    stats.imagesRasterised = impl->images->Rasterised();
-    stats.textsRasterised = impl->texts->Rasterised();
+    stats.imagesRasterised = impl->images->GetRasterised();
+    stats.textsRasterised = impl->texts->GetRasterised();
     return stats;
 }
 
 bool Renderer::IsSoftware() const { return impl->software; }
-bool Renderer::VsyncConfirmed() const { return impl->vsync; }
+bool Renderer::IsVsyncConfirmed() const { return impl->vsync; }
 
 void Renderer::ClearTextCache() { impl->texts->Clear(); }
 

@@ -86,7 +86,7 @@ public:
     ScreenPoint WindowToScreen(float x, float y) const;
 
     /// The current mapping: viewport, scale and output size, as of the last Draw (or construction).
-    const ViewTransform& View() const { return view; }
+    const ViewTransform& GetView() const { return view; }
 
     /// Sets the camera used by ScreenToWorld / WorldToScreen before the next Draw.
     void SetCamera(const DrawCamera& camera);
@@ -100,12 +100,12 @@ public:
         return RegisterImage(name, image.width, image.height, image.pixels, filter);
     }
 
-    RenderStats Stats() const;
+    RenderStats GetStats() const;
     /// True when drawing in software (always offscreen; in a window when no accelerated one exists).
     bool IsSoftware() const;
     /// True when the renderer reports that Present waits for the display (vsync asked and granted;
     /// SDL_RENDER_VSYNC=0 turns it off).
-    bool VsyncConfirmed() const;
+    bool IsVsyncConfirmed() const;
     /// Drops every cached text texture (they are made again when drawn).
     void ClearTextCache();
 

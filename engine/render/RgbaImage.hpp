@@ -13,7 +13,7 @@ struct RgbaImage {
     int width = 0, height = 0;
     std::vector<std::uint8_t> pixels;  ///< width * height * 4 bytes
 
-    bool Empty() const { return width <= 0 || height <= 0; }
+    bool IsEmpty() const { return width <= 0 || height <= 0; }
 
     /// The pixel at (x, y); the caller keeps x, y inside the image.
     Color At(int x, int y) const {

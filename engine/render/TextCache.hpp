@@ -48,9 +48,9 @@ public:
     TextRaster& Get(const TextItem& item, int pixelHeight, std::uint64_t frame);
 
     void Clear();
-    std::size_t Size() const { return lru.size(); }
-    std::size_t Pixels() const { return pixels; }
-    std::uint64_t Rasterised() const { return rasterised; }
+    std::size_t GetSize() const { return lru.size(); }
+    std::size_t GetPixels() const { return pixels; }
+    std::uint64_t GetRasterised() const { return rasterised; }
 
 private:
     struct Entry {

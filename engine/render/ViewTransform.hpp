@@ -37,14 +37,14 @@ public:
     ScreenPoint WorldToScreen(float x, float y) const;
 
     /// Output pixels per world unit, the same on both axes.
-    float PixelsPerUnit() const { return pixelsPerUnit; }
-    const PixelRect& Viewport() const { return viewport; }
-    int OutputWidth() const { return outputWidth; }
-    int OutputHeight() const { return outputHeight; }
-    float CentreX() const { return centreX; }
-    float CentreY() const { return centreY; }
-    float HalfHeight() const { return halfHeight; }
-    float HalfWidth() const { return halfHeight * aspect; }
+    float GetPixelsPerUnit() const { return pixelsPerUnit; }
+    const PixelRect& GetViewport() const { return viewport; }
+    int GetOutputWidth() const { return outputWidth; }
+    int GetOutputHeight() const { return outputHeight; }
+    float GetCentreX() const { return centreX; }
+    float GetCentreY() const { return centreY; }
+    float GetHalfHeight() const { return halfHeight; }
+    float GetHalfWidth() const { return halfHeight * aspect; }
 
 private:
     int outputWidth = 1, outputHeight = 1;

@@ -496,7 +496,7 @@ void Wallet::Poll() {
     TakeResults();
     if (!persistent || lastFailure.empty()) return;
     const auto now = std::chrono::steady_clock::now();
-    if (now - lastTry < RetryInterval || worker.Busy()) return;
+    if (now - lastTry < RetryInterval || worker.IsBusy()) return;
     lastTry = now;
     worker.Post([db = db, shared = shared] { WriteOut(db, *shared); });
 }

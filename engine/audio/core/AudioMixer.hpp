@@ -32,7 +32,7 @@ public:
     /// once neither holds, so regaining focus under an ad, or an ad closing in the background, stays quiet.
     void SetAllPaused(bool paused) { SetHolds(paused, adHold); }
     void SetAdHold(bool held) { SetHolds(appHold, held); }
-    bool AllPaused() const { return appHold || adHold; }
+    bool IsAllPaused() const { return appHold || adHold; }
     /// Once a frame with the real time, for mixers that keep their own clock.
     virtual void Update(double /*realTime*/) {}
 
@@ -57,10 +57,10 @@ protected:
 
 private:
     void SetHolds(bool app, bool ad) {
-        const bool was = AllPaused();
+        const bool was = IsAllPaused();
         appHold = app;
         adHold = ad;
-        if (AllPaused() != was) ApplyHold(AllPaused());
+        if (IsAllPaused() != was) ApplyHold(IsAllPaused());
     }
     bool appHold = false;
     bool adHold = false;

@@ -27,7 +27,7 @@ public:
     bool IsPaused() const { return paused; }
     void SetClip(std::string value) { clip = std::move(value); }
     /// How many times Play() started or resumed it.
-    int Plays() const { return plays; }
+    int GetPlays() const { return plays; }
 
 private:
     AudioMixer* mixer;

@@ -15,7 +15,7 @@ AudioMixer::Voice MakeId(std::size_t slot, std::uint16_t generation) {
 }
 } // namespace
 
-void RecordingMixer::AddClip(const std::string& name, const PcmBuffer& pcm) { SetClipLength(name, pcm.Seconds()); }
+void RecordingMixer::AddClip(const std::string& name, const PcmBuffer& pcm) { SetClipLength(name, pcm.GetSeconds()); }
 
 void RecordingMixer::Record(const char* what, const std::string& clip) {
     if (events.size() >= kMaxEvents) events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(kMaxEvents / 2));

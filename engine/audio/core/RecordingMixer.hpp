@@ -42,11 +42,11 @@ public:
     void SetClipLength(const std::string& clip, double seconds) { lengths[clip] = seconds; }
     /// The latest events, oldest first. A long run keeps the most recent kMaxEvents or so: older ones
     /// are dropped half a buffer at a time, so memory stays flat however long the game plays.
-    const std::vector<Event>& Events() const { return events; }
+    const std::vector<Event>& GetEvents() const { return events; }
     static constexpr std::size_t kMaxEvents = 1u << 16;
     void ClearEvents() { events.clear(); }
     /// Slots in use or kept for reuse: bounded by the most sounds that ever overlapped.
-    std::size_t SlotCount() const { return voices.size(); }
+    std::size_t GetSlotCount() const { return voices.size(); }
 
     /// Slots above this many are never made; Play answers kNoVoice, like a mixer out of channels.
     static constexpr std::size_t kMaxSlots = 1u << 16;
@@ -67,7 +67,7 @@ private:
     VoiceState* Find(Voice voice);
     const VoiceState* Find(Voice voice) const;
     bool Finished(const VoiceState& v) const;
-    double Now() const { return AllPaused() ? heldSince : now; }
+    double Now() const { return IsAllPaused() ? heldSince : now; }
 
     std::vector<VoiceState> voices;
     std::vector<Event> events;

@@ -61,7 +61,7 @@ Mix_Chunk* DirectChunk(const PcmBuffer& pcm) {
     if (!Mix_QuerySpec(&frequency, &format, &channels)) return nullptr;
     if (frequency != pcm.sampleRate || format != AUDIO_S16SYS || pcm.channels < 1) return nullptr;
     if (channels != pcm.channels && !(pcm.channels == 1 && channels == 2)) return nullptr;
-    const std::size_t frames = pcm.Frames();
+    const std::size_t frames = pcm.GetFrames();
     const std::size_t bytes = frames * static_cast<std::size_t>(channels) * sizeof(std::int16_t);
     if (frames == 0 || bytes > 0x7fffffffu) return nullptr;
     auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
@@ -130,7 +130,7 @@ void SdlMixer::Install(const std::string& name, Mix_Chunk* chunk) {
         w = Waiting{};
         if (Mix_PlayChannel(c, chunk, loop ? -1 : 0) != c) continue;
         Mix_Volume(c, MixVolume(volume));
-        if (pausedByGame[static_cast<std::size_t>(c)] || AllPaused()) Mix_Pause(c);
+        if (pausedByGame[static_cast<std::size_t>(c)] || IsAllPaused()) Mix_Pause(c);
     }
 }
 
@@ -228,7 +228,7 @@ int SdlMixer::Start(const std::string& clip, float volume, bool loop) {
     }
     if (Mix_PlayChannel(channel, it->second, loop ? -1 : 0) != channel) return -1;
     Mix_Volume(channel, MixVolume(volume));
-    if (AllPaused()) Mix_Pause(channel);
+    if (IsAllPaused()) Mix_Pause(channel);
     return channel;
 }
 
@@ -270,7 +270,7 @@ void SdlMixer::Resume(Voice voice) {
     const int c = ChannelOf(voice);
     if (c < 0 || !pausedByGame[static_cast<std::size_t>(c)]) return;
     pausedByGame[static_cast<std::size_t>(c)] = false;
-    if (!AllPaused()) Mix_Resume(c);
+    if (!IsAllPaused()) Mix_Resume(c);
 }
 
 void SdlMixer::Stop(Voice voice) {

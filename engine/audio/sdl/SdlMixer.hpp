@@ -40,14 +40,14 @@ public:
     static constexpr int kChannels = 32;
 
     /// Opens the device. When there is none (or it refuses), the mixer stays silent: Play answers
-    /// kNoVoice, and Error() says why.
+    /// kNoVoice, and GetError() says why.
     SdlMixer();
     ~SdlMixer() override;
     SdlMixer(const SdlMixer&) = delete;
     SdlMixer& operator=(const SdlMixer&) = delete;
 
     bool IsOpen() const { return open; }
-    const std::string& Error() const { return error; }
+    const std::string& GetError() const { return error; }
 
     Voice Play(const std::string& clip, float volume, bool loop) override;
     void Pause(Voice voice) override;
@@ -66,7 +66,7 @@ public:
     /// Waits for every worker, then installs what they made (tests, and runs that need every clip now).
     void FinishClips();
     /// Clips promised through AddClipLater and not yet installed.
-    std::size_t ClipsToCome() const { return later.size(); }
+    std::size_t GetClipsToCome() const { return later.size(); }
 
 protected:
     void ApplyHold(bool held) override;

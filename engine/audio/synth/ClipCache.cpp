@@ -38,7 +38,7 @@ const ClipCache& ClipCache::Shared(const std::filesystem::path& folder, bool wit
     const Synth synth;
     std::vector<std::string> names;
     try {
-        names = recipes.Names();
+        names = recipes.GetNames();
     } catch (const std::exception& e) {
         if (onError) onError(e.what());
     }

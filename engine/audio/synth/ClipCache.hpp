@@ -31,16 +31,16 @@ public:
     /// or promised.
     static int Install(AudioMixer& mixer, const std::filesystem::path& folder, const ErrorSink& onError);
 
-    /// The looping clip `name` of `folder` (the one in Clips() when a scan already made it), else
-    /// rendered on first use and kept for the process beside Clips(), never in it, so a worker making
+    /// The looping clip `name` of `folder` (the one in GetClips() when a scan already made it), else
+    /// rendered on first use and kept for the process beside GetClips(), never in it, so a worker making
     /// it changes nothing another thread may be reading. Throws SynthError when it cannot be made.
     /// Safe to call from several threads; the reference stays good.
     static const PcmBuffer& Loop(const std::filesystem::path& folder, const std::string& name);
 
     const PcmBuffer* Find(const std::string& name) const;
     /// Every recipe of the folder that loops, rendered or not.
-    const std::vector<std::string>& LoopNames() const { return loopNames; }
-    const std::map<std::string, PcmBuffer>& Clips() const { return clips; }
+    const std::vector<std::string>& GetLoopNames() const { return loopNames; }
+    const std::map<std::string, PcmBuffer>& GetClips() const { return clips; }
 
 private:
     static std::mutex& Mutex();

@@ -73,7 +73,7 @@ std::vector<PatchLayer> ReadLayer(RecipeReader& reader, bool sound, std::size_t 
         reader.Fail(reader.Has("step") ? "step" : "stepGain", "only means something with notes");
     }
     if (sound && !hasFreq && !hasNote && !hasNotes && layer.wave != Waveform::Noise) {
-        reader.FailAt(reader.Path(), "a sound's tone layer needs freq, note or notes");
+        reader.FailAt(reader.GetPath(), "a sound's tone layer needs freq, note or notes");
     }
 
     layer.transpose = reader.Number("transpose", 0.0, -48.0, 48.0) +
@@ -144,7 +144,7 @@ Patch Patch::Read(RecipeReader& reader, bool sound) {
     patch.gain = reader.Number("gain", 1.0, 0.0, 16.0);
     const nlohmann::json& layers = reader.Array("layers", 1);
     for (std::size_t i = 0; i < layers.size(); ++i) {
-        RecipeReader layer(layers[i], reader.Recipe(), reader.PathOf("layers", i));
+        RecipeReader layer(layers[i], reader.GetRecipe(), reader.PathOf("layers", i));
         for (PatchLayer& read : ReadLayer(layer, sound, i)) patch.layers.push_back(read);
     }
     for (const PatchLayer& layer : patch.layers) {

@@ -20,9 +20,9 @@ public:
     /// Seconds from the start of a note held for `gate` until every layer is silent.
     double Length(double gate) const;
 
-    std::size_t LayerCount() const { return layers.size(); }
+    std::size_t GetLayerCount() const { return layers.size(); }
     const PatchLayer& Layer(std::size_t index) const { return layers[index]; }
-    double Gain() const { return gain; }
+    double GetGain() const { return gain; }
 
     /// One layer of a note at unit gain, from the layer's own start, into `out` (resized to the
     /// layer's length; it only allocates when it must grow). `hertz` is the note played (0 when
@@ -35,7 +35,7 @@ public:
         float pan;
         float echo;
     };
-    const std::vector<Route>& Routes() const { return routes; }
+    const std::vector<Route>& GetRoutes() const { return routes; }
 
     /// The sum, with layer gains and start offsets, of every layer on `route` playing every note
     /// of `hertz` (a chord), into `out` (resized); `scratch` is working space.

@@ -15,11 +15,11 @@ struct PcmBuffer {
     bool loops = false;
     std::vector<std::int16_t> samples;
 
-    std::size_t Frames() const {
+    std::size_t GetFrames() const {
         return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0;
     }
-    double Seconds() const {
-        return sampleRate > 0 ? static_cast<double>(Frames()) / sampleRate : 0.0;
+    double GetSeconds() const {
+        return sampleRate > 0 ? static_cast<double>(GetFrames()) / sampleRate : 0.0;
     }
 };
 

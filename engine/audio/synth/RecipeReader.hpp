@@ -44,8 +44,8 @@ public:
     /// "layers[2].env" style path of a key of this object.
     std::string PathOf(std::string_view key) const;
     std::string PathOf(std::string_view key, std::size_t index) const;
-    const std::string& Path() const { return path; }
-    const std::string& Recipe() const { return recipe; }
+    const std::string& GetPath() const { return path; }
+    const std::string& GetRecipe() const { return recipe; }
 
     [[noreturn]] void Fail(std::string_view key, const std::string& message) const;
     [[noreturn]] void FailAt(const std::string& fieldPath, const std::string& message) const;

@@ -172,8 +172,8 @@ Sequencer Sequencer::Read(RecipeReader& reader) {
         form.push_back({formList[i].get<std::string>(), sequencer.totalBeats});
         sequencer.totalBeats += sectionBeats[form.back().section];
     }
-    if (sequencer.LoopSeconds() > maxLoopSeconds) {
-        reader.Fail("form", "plays for " + FormatNumber(sequencer.LoopSeconds()) + " seconds; the most is " +
+    if (sequencer.GetLoopSeconds() > maxLoopSeconds) {
+        reader.Fail("form", "plays for " + FormatNumber(sequencer.GetLoopSeconds()) + " seconds; the most is " +
                                 FormatNumber(maxLoopSeconds));
     }
 
@@ -192,7 +192,7 @@ Sequencer Sequencer::Read(RecipeReader& reader) {
     std::map<std::vector<double>, std::size_t> chordIndex;
     const nlohmann::json& trackList = reader.Array("tracks", 1);
     for (std::size_t t = 0; t < trackList.size(); ++t) {
-        RecipeReader track(trackList[t], reader.Recipe(), reader.PathOf("tracks", t));
+        RecipeReader track(trackList[t], reader.GetRecipe(), reader.PathOf("tracks", t));
         track.Allow("name");
         track.Allow("description");
         Track playing{};
@@ -253,7 +253,7 @@ Sequencer Sequencer::Read(RecipeReader& reader) {
             for (int r = 0; r < times; ++r) {
                 for (const PartNote& note : part.notes) {
                     const double beat = placed.beat + r * part.beats + note.beat;
-                    const double held = note.beats * gate * sequencer.SecondsPerBeat();
+                    const double held = note.beats * gate * sequencer.GetSecondsPerBeat();
                     std::vector<double> hertz;
                     if (note.midi.empty()) hertz.push_back(gridHertz);
                     for (int midi : note.midi) hertz.push_back(NoteName::Frequency(midi + transpose));
@@ -269,17 +269,17 @@ Sequencer Sequencer::Read(RecipeReader& reader) {
     return sequencer;
 }
 
-double Sequencer::EndSeconds() const {
-    double end = LoopSeconds();
+double Sequencer::GetEndSeconds() const {
+    double end = GetLoopSeconds();
     for (const Track& track : tracks) {
         for (const Note& note : track.notes) {
-            end = std::max(end, note.beat * SecondsPerBeat() + instruments[track.instrument].Length(note.gate));
+            end = std::max(end, note.beat * GetSecondsPerBeat() + instruments[track.instrument].Length(note.gate));
         }
     }
     return end;
 }
 
-std::size_t Sequencer::NoteCount() const {
+std::size_t Sequencer::GetNoteCount() const {
     std::size_t count = 0;
     for (const Track& track : tracks) count += track.notes.size();
     return count;
@@ -306,14 +306,14 @@ void Sequencer::Render(Mixdown& mixdown, int sampleRate) const {
         return std::make_tuple(sound(a), a.track, a.note) < std::make_tuple(sound(b), b.track, b.note);
     });
 
-    const double framesPerBeat = SecondsPerBeat() * sampleRate;
+    const double framesPerBeat = GetSecondsPerBeat() * sampleRate;
     std::vector<float> scratch;
     for (std::size_t first = 0; first < placements.size();) {
         std::size_t last = first + 1;
         while (last < placements.size() && sound(placements[last]) == sound(placements[first])) ++last;
         const auto [instrument, chord, gate] = sound(placements[first]);
         const Patch& patch = instruments[instrument];
-        for (const Patch::Route& route : patch.Routes()) {
+        for (const Patch::Route& route : patch.GetRoutes()) {
             std::vector<float> samples;
             patch.RenderRoute(route, chords[chord], gate, sampleRate, samples, scratch);
             const std::size_t clip = mixdown.AddClip(std::move(samples));
@@ -321,7 +321,7 @@ void Sequencer::Render(Mixdown& mixdown, int sampleRate) const {
                 const Track& track = tracks[placements[p].track];
                 const Note& note = track.notes[placements[p].note];
                 const auto frame = static_cast<std::size_t>(std::llround(note.beat * framesPerBeat));
-                mixdown.Place(clip, frame, static_cast<float>(patch.Gain()) * note.velocity * track.gain,
+                mixdown.Place(clip, frame, static_cast<float>(patch.GetGain()) * note.velocity * track.gain,
                               std::clamp(track.pan + route.pan, -1.0f, 1.0f), track.echo * route.echo);
             }
         }

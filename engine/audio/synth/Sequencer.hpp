@@ -26,10 +26,10 @@ public:
     /// Reads tempo, beatsPerBar, sections, form, instruments and tracks.
     static Sequencer Read(RecipeReader& reader);
 
-    double LoopSeconds() const { return totalBeats * SecondsPerBeat(); }
+    double GetLoopSeconds() const { return totalBeats * GetSecondsPerBeat(); }
     /// Seconds until the last note has died away, which may be past the loop's end.
-    double EndSeconds() const;
-    std::size_t NoteCount() const;
+    double GetEndSeconds() const;
+    std::size_t GetNoteCount() const;
 
     /// Renders each distinct note once into `mixdown` and places it wherever it plays.
     void Render(Mixdown& mixdown, int sampleRate) const;
@@ -49,7 +49,7 @@ private:
         std::vector<Note> notes;
     };
 
-    double SecondsPerBeat() const { return 60.0 / tempo; }
+    double GetSecondsPerBeat() const { return 60.0 / tempo; }
 
     double tempo = 120.0;
     double totalBeats = 0.0;

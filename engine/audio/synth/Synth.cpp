@@ -79,7 +79,7 @@ PcmBuffer Synth::Render(const nlohmann::json& recipe, std::string_view name) con
         mix.loop = top.Bool("loop", true);
         const Sequencer sequencer = Sequencer::Read(top);
         top.Finish();
-        const double seconds = mix.loop ? sequencer.LoopSeconds() : sequencer.EndSeconds() + echoTail;
+        const double seconds = mix.loop ? sequencer.GetLoopSeconds() : sequencer.GetEndSeconds() + echoTail;
         mix.frames = static_cast<std::size_t>(std::llround(seconds * sampleRate));
         sequencer.Render(mixdown, sampleRate);
     } else {
@@ -94,10 +94,10 @@ PcmBuffer Synth::Render(const nlohmann::json& recipe, std::string_view name) con
         // The echo is cut where it falls below -60 dB; a few milliseconds of fade hide the cut.
         if (echo) mix.fadeSeconds = fadeSeconds;
         std::vector<float> scratch;
-        for (const Patch::Route& route : patch.Routes()) {
+        for (const Patch::Route& route : patch.GetRoutes()) {
             std::vector<float> samples;
             patch.RenderRoute(route, {0.0}, 0.0, sampleRate, samples, scratch);
-            mixdown.Place(mixdown.AddClip(std::move(samples)), 0, static_cast<float>(patch.Gain()), route.pan,
+            mixdown.Place(mixdown.AddClip(std::move(samples)), 0, static_cast<float>(patch.GetGain()), route.pan,
                           route.echo);
         }
     }
@@ -105,7 +105,7 @@ PcmBuffer Synth::Render(const nlohmann::json& recipe, std::string_view name) con
 
     if (!pcm.loops) {
         // Trailing frames that rounded to silence are dropped, keeping at least one frame.
-        std::size_t frames = pcm.Frames();
+        std::size_t frames = pcm.GetFrames();
         auto silent = [&](std::size_t frame) {
             for (int c = 0; c < channels; ++c) {
                 if (pcm.samples[frame * channels + c] != 0) return false;

@@ -31,8 +31,8 @@ public:
     /// Throws SynthError naming `name` and the field when the recipe is wrong.
     PcmBuffer Render(const nlohmann::json& recipe, std::string_view name) const;
 
-    int SampleRate() const { return sampleRate; }
-    int Channels() const { return channels; }
+    int GetSampleRate() const { return sampleRate; }
+    int GetChannels() const { return channels; }
 
 private:
     int sampleRate;

@@ -15,8 +15,8 @@ public:
         : std::runtime_error(Compose(recipe, field, message)), recipe(std::move(recipe)),
           field(std::move(field)) {}
 
-    const std::string& Recipe() const { return recipe; }
-    const std::string& Field() const { return field; }
+    const std::string& GetRecipe() const { return recipe; }
+    const std::string& GetField() const { return field; }
 
 private:
     static std::string Compose(const std::string& recipe, const std::string& field,

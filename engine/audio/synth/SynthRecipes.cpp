@@ -23,7 +23,7 @@ bool IsPlainName(std::string_view name) {
 
 } // namespace
 
-std::vector<std::string> SynthRecipes::Names() const {
+std::vector<std::string> SynthRecipes::GetNames() const {
     std::error_code error;
     std::filesystem::directory_iterator entries(folder, error);
     if (error) throw SynthError("", "", "cannot list the recipe folder " + folder.string() + ": " + error.message());

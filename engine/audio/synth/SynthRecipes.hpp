@@ -20,7 +20,7 @@ public:
     explicit SynthRecipes(std::filesystem::path folder) : folder(std::move(folder)) {}
 
     /// Every recipe name, sorted. Throws SynthError when the folder cannot be read.
-    std::vector<std::string> Names() const;
+    std::vector<std::string> GetNames() const;
 
     /// The parsed recipe. Throws SynthError for a name that is not a plain lower-case word, a
     /// missing file, or text that is not JSON.
@@ -29,7 +29,7 @@ public:
     /// Load, then render.
     PcmBuffer Render(std::string_view name, const Synth& synth) const;
 
-    const std::filesystem::path& Folder() const { return folder; }
+    const std::filesystem::path& GetFolder() const { return folder; }
 
 private:
     std::filesystem::path folder;

@@ -32,7 +32,7 @@ std::vector<std::uint8_t> WavWriter::Encode(const PcmBuffer& pcm) {
         throw std::invalid_argument("WAV: " + std::to_string(pcm.channels) + " channels at " +
                                     std::to_string(pcm.sampleRate) + " Hz cannot be written");
     }
-    const std::size_t dataBytes = pcm.Frames() * static_cast<std::size_t>(pcm.channels) * 2;
+    const std::size_t dataBytes = pcm.GetFrames() * static_cast<std::size_t>(pcm.channels) * 2;
     if (dataBytes > std::numeric_limits<std::uint32_t>::max() - headerBytes) {
         throw std::invalid_argument("WAV: " + std::to_string(dataBytes) + " bytes of sound is too much for one file");
     }

@@ -31,7 +31,7 @@ public:
     void QueueApp(AppEvent e) { pendingApp.push_back(e); }
     void SetViewport(Viewport v) { viewport = v; }
     void SetApplicationId(std::string id) { applicationId = std::move(id); }
-    const std::vector<std::string>& OpenedLinks() const { return openedLinks; }
+    const std::vector<std::string>& GetOpenedLinks() const { return openedLinks; }
 
 private:
     std::string dataPath;

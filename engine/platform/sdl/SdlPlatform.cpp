@@ -62,7 +62,7 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options(std::move(options
     std::optional<WindowState> remembered;
 #ifndef __EMSCRIPTEN__
     if (SDL_Rect bounds; SDL_GetDisplayUsableBounds(0, &bounds) == 0) usable = {bounds.w, bounds.h};
-    if (this->options.rememberWindow) remembered = WindowPlacement::Load(WindowFile());
+    if (this->options.rememberWindow) remembered = WindowPlacement::Load(GetWindowFile());
 #endif
     windowedSize = WindowPlacement::First(usable, this->options.size,
                                           remembered ? std::optional(remembered->windowed) : std::nullopt);
@@ -117,7 +117,7 @@ Viewport SdlPlatform::GetGameViewport() const {
     int w = 0, h = 0;
     OutputPixels(w, h);
     // The same fitting the renderer draws with, so a touch lands where the player sees the thing.
-    const PixelRect r = ViewTransform(DrawCamera{}, w, h).Viewport();
+    const PixelRect r = ViewTransform(DrawCamera{}, w, h).GetViewport();
     return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w), static_cast<float>(r.h)};
 }
 
@@ -219,7 +219,7 @@ void SdlPlatform::Translate(const SDL_Event& e, std::vector<InputEvent>& input, 
         if (e.key.repeat) break;
         if (e.key.keysym.sym == SDLK_F11 ||
             ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))) {
-            SetFullscreen(!Fullscreen());
+            SetFullscreen(!IsFullscreen());
             break;
         }
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
@@ -264,37 +264,37 @@ void SdlPlatform::Translate(const SDL_Event& e, std::vector<InputEvent>& input, 
 
 void SdlPlatform::Show() { SDL_ShowWindow(window); }
 
-int SdlPlatform::RefreshRate() const {
+int SdlPlatform::GetRefreshRate() const {
     SDL_DisplayMode mode{};
     return SDL_GetWindowDisplayMode(window, &mode) == 0 ? mode.refresh_rate : 0;
 }
 
-bool SdlPlatform::Fullscreen() const {
+bool SdlPlatform::IsFullscreen() const {
     return (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
 void SdlPlatform::SetFullscreen(bool on) {
-    if (on == Fullscreen()) return;
+    if (on == IsFullscreen()) return;
     if (on) SDL_GetWindowSize(window, &windowedSize.width, &windowedSize.height);
     SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-WindowState SdlPlatform::CurrentWindowState() const {
+WindowState SdlPlatform::GetCurrentWindowState() const {
     WindowState state;
-    state.fullscreen = Fullscreen();
+    state.fullscreen = IsFullscreen();
     state.windowed = windowedSize;
     if (!state.fullscreen) SDL_GetWindowSize(window, &state.windowed.width, &state.windowed.height);
     return state;
 }
 
-std::string SdlPlatform::WindowFile() const { return dataPath + "/window.json"; }
+std::string SdlPlatform::GetWindowFile() const { return dataPath + "/window.json"; }
 
 std::string SdlPlatform::RememberWindow() const {
 #ifdef __EMSCRIPTEN__
     return {};
 #else
     if (!options.rememberWindow) return {};
-    return WindowPlacement::Save(WindowFile(), CurrentWindowState());
+    return WindowPlacement::Save(GetWindowFile(), GetCurrentWindowState());
 #endif
 }
 

@@ -62,16 +62,16 @@ public:
     bool IsQuitRequested() const override { return quit; }
 
     /// The window is out of focus or minimised: game time and sound are held.
-    bool Paused() const { return paused; }
+    bool IsPaused() const { return paused; }
 
     /// Links handed to the system, oldest first (the state dump shows them).
-    const std::vector<std::string>& OpenedLinks() const { return openedLinks; }
+    const std::vector<std::string>& GetOpenedLinks() const { return openedLinks; }
     /// Sleeps until RealTime() reaches `realTime` (at once when it has): the frame cap when the
     /// renderer has no vsync.
     void WaitUntil(double realTime);
 
     /// The refresh rate of the display the window is on; 0 when the display does not say.
-    int RefreshRate() const;
+    int GetRefreshRate() const;
 
     /// Shows a window made hidden. The window runner shows it once the renderer exists: making a GPU
     /// renderer may replace the system's window, which should not have been on screen yet.
@@ -82,15 +82,15 @@ public:
 
     /// Between a window and the whole screen (what F11 and Alt+Enter do).
     void SetFullscreen(bool on);
-    bool Fullscreen() const;
+    bool IsFullscreen() const;
     /// The size out of full screen and whether the window is on the full screen now.
-    WindowState CurrentWindowState() const;
-    /// Writes CurrentWindowState() to window.json in the data folder, when remembering; returns why
+    WindowState GetCurrentWindowState() const;
+    /// Writes GetCurrentWindowState() to window.json in the data folder, when remembering; returns why
     /// that failed, empty on success.
     std::string RememberWindow() const;
 
     /// The window, owned here; the renderer draws into it.
-    SDL_Window* Window() const { return window; }
+    SDL_Window* GetWindow() const { return window; }
 
     /// The size in pixels the renderer draws at (on a high-DPI screen larger than the window's size in
     /// screen coordinates). The window runner tells it after each frame; until then the window's own.
@@ -118,7 +118,7 @@ private:
     void ClampToView(float x, float y, InputEvent& out) const;
     void OutputPixels(int& w, int& h) const;
     void UpdatePause(std::vector<AppEvent>& app);
-    std::string WindowFile() const;
+    std::string GetWindowFile() const;
 
     SdlPlatformOptions options;
     SDL_Window* window = nullptr;

@@ -28,7 +28,7 @@ public:
     void PressBack() { backPressed = true; }
 
     /// Links handed to the browser, oldest first (the state dump shows them).
-    const std::vector<std::string>& OpenedLinks() const { return links; }
+    const std::vector<std::string>& GetOpenedLinks() const { return links; }
 
     /// The link a browser can open for `url`: a store link becomes the store's web page; others stay.
     static std::string BrowserLink(const std::string& url);

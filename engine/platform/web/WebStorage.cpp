@@ -152,9 +152,9 @@ WebStorage::WebStorage(std::string folder) : folder(std::move(folder)) {
     juggle_js_mount(this->folder.c_str());
 }
 
-bool WebStorage::Ready() const { return juggle_js_storage_ready() != 0; }
+bool WebStorage::IsReady() const { return juggle_js_storage_ready() != 0; }
 
-std::string WebStorage::Signature() const {
+std::string WebStorage::GetSignature() const {
     char* text = juggle_js_signature(folder.c_str());
     std::string out = text ? text : "";
     std::free(text);
@@ -162,8 +162,8 @@ std::string WebStorage::Signature() const {
 }
 
 void WebStorage::SyncIfChanged() {
-    if (!Ready()) return;
-    std::string now = Signature();
+    if (!IsReady()) return;
+    std::string now = GetSignature();
     if (now == written) return;
     written = std::move(now);
     juggle_js_sync();

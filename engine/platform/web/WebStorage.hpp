@@ -16,7 +16,7 @@ public:
     explicit WebStorage(std::string folder);
 
     /// The stored files are in the folder (or reading them failed and the folder starts empty).
-    bool Ready() const;
+    bool IsReady() const;
 
     /// Writes the folder back when a file in it changed since the last write; at most one write at a
     /// time, a change made during one is written right after it. Cheap when nothing changed: call it
@@ -26,10 +26,10 @@ public:
     /// Writes the folder back now if anything changed (going to the background, quitting).
     void Flush() { SyncIfChanged(); }
 
-    const std::string& Folder() const { return folder; }
+    const std::string& GetFolder() const { return folder; }
 
 private:
-    std::string Signature() const;
+    std::string GetSignature() const;
 
     std::string folder;
     std::string written;   ///< the signature of the folder as last handed to the browser

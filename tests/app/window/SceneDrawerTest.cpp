@@ -22,7 +22,7 @@ using testing_support::TestRegistry;
 
 int CountSprites(const engine::DrawList& list, const std::string& image) {
     int n = 0;
-    for (const engine::SpriteItem& s : list.Sprites()) n += s.image == image;
+    for (const engine::SpriteItem& s : list.GetSprites()) n += s.image == image;
     return n;
 }
 
@@ -49,8 +49,8 @@ TEST(SceneDrawer, EveryActiveObjectIsDrawnWithItsTransformThroughTheMainCamera) 
     EXPECT_EQ(list.camera.halfHeight, 8);
     EXPECT_EQ(list.camera.background, (engine::Color{1, 2, 3, 255}));
 
-    ASSERT_EQ(list.Sprites().size(), 1u);
-    const engine::SpriteItem& s = list.Sprites()[0];
+    ASSERT_EQ(list.GetSprites().size(), 1u);
+    const engine::SpriteItem& s = list.GetSprites()[0];
     EXPECT_EQ(s.image, "ball_1");
     EXPECT_EQ(s.x, 1);
     EXPECT_EQ(s.y, 2);
@@ -63,8 +63,8 @@ TEST(SceneDrawer, EveryActiveObjectIsDrawnWithItsTransformThroughTheMainCamera) 
     EXPECT_TRUE(s.flipY);  // a negative scale mirrors
     EXPECT_EQ(s.order, 3);
 
-    ASSERT_EQ(list.Texts().size(), 1u);
-    const engine::TextItem& t = list.Texts()[0];
+    ASSERT_EQ(list.GetTexts().size(), 1u);
+    const engine::TextItem& t = list.GetTexts()[0];
     EXPECT_EQ(t.text, "12");
     EXPECT_EQ(t.font, "Comfortaa");
     EXPECT_FLOAT_EQ(t.size, 2);  // 20 points of 0.05 units, scaled twice
@@ -96,12 +96,12 @@ TEST(SceneDrawer, NearerThingsCoverFartherOnesWhateverTheirOrderInTheScene) {
         auto renderer = engine::Renderer::Offscreen(90, 160, options);
         renderer->Draw(list);
         const engine::RgbaImage image = renderer->ReadPixels();
-        ASSERT_FALSE(image.Empty());
+        ASSERT_FALSE(image.IsEmpty());
         // Just below the centre: the ball's own colour, clear of its mark.
         const std::size_t at = (static_cast<std::size_t>(image.height / 2 + 12) * image.width + image.width / 2) * 4;
         const int r = image.pixels[at], b = image.pixels[at + 2];
         EXPECT_EQ(r > b, c.redOnTop) << "red z " << c.redZ << ": r " << r << " b " << b;
-        EXPECT_EQ(renderer->Stats().placeholdersDrawn, 0u);
+        EXPECT_EQ(renderer->GetStats().placeholdersDrawn, 0u);
     }
 }
 
@@ -122,7 +122,7 @@ TEST(SceneDrawer, BodiesAreDrawnBetweenTheirLastTwoPhysicsPosesWhileTheGameReads
         app::SceneDrawer drawer;
         engine::DrawList list;
         drawer.Fill(*f.engine, list);
-        for (const engine::SpriteItem& s : list.Sprites())
+        for (const engine::SpriteItem& s : list.GetSprites())
             if (s.image == image) return s.x;
         return -1.0f;
     };
@@ -164,7 +164,7 @@ TEST(SceneDrawer, SparksAreDrawnWhileTheyLiveAndFade) {
     f.Frames(6);
     drawer.Fill(*f.engine, list);
     ASSERT_EQ(CountSprites(list, "particle"), 6);
-    for (const engine::SpriteItem& s : list.Sprites()) {
+    for (const engine::SpriteItem& s : list.GetSprites()) {
         EXPECT_EQ(s.z, 2);
         EXPECT_LT(s.width, 0.8f);
         EXPECT_GT(s.width, 0.2f);

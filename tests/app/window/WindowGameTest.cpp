@@ -96,13 +96,13 @@ TEST_F(WindowGame, LosingFocusStopsGameTimeAndSoundUntilItComesBack) {
     Frame();
     Frame();
     EXPECT_EQ(game->Engine().GetTime().time, held);
-    EXPECT_TRUE(mixer.AllPaused());
+    EXPECT_TRUE(mixer.IsAllPaused());
 
     Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED);
     Frame();
     Frame();
     EXPECT_GT(game->Engine().GetTime().time, held);
-    EXPECT_FALSE(mixer.AllPaused());
+    EXPECT_FALSE(mixer.IsAllPaused());
 }
 
 TEST_F(WindowGame, GoingToTheBackgroundSavesTheGame) {

@@ -17,7 +17,7 @@ TEST(RecordingMixer, ManySoundsOneAfterAnotherReuseOneSlot) {
         m.Update(t += 0.2);
         ASSERT_NE(m.Play("tap", 1, false), engine::AudioMixer::kNoVoice);
     }
-    EXPECT_EQ(m.SlotCount(), 1u);
+    EXPECT_EQ(m.GetSlotCount(), 1u);
 }
 
 TEST(RecordingMixer, AStaleIdNeitherSoundsNorStopsTheNewerSoundInItsSlot) {
@@ -27,24 +27,24 @@ TEST(RecordingMixer, AStaleIdNeitherSoundsNorStopsTheNewerSoundInItsSlot) {
     m.Update(1);  // the tap has run out
     EXPECT_FALSE(m.IsSounding(old));
     const auto fresh = m.Play("music", 1, true);
-    EXPECT_EQ(m.SlotCount(), 1u);
+    EXPECT_EQ(m.GetSlotCount(), 1u);
     EXPECT_NE(fresh, old);
     EXPECT_FALSE(m.IsSounding(old));
     m.Stop(old);
     m.Pause(old);
     EXPECT_TRUE(m.IsSounding(fresh));
-    EXPECT_EQ(m.Events().back().what, "play");  // the stale calls recorded nothing
+    EXPECT_EQ(m.GetEvents().back().what, "play");  // the stale calls recorded nothing
 }
 
 TEST(RecordingMixer, OverlappingSoundsGetTheirOwnSlots) {
     RecordingMixer m;
     const auto a = m.Play("music", 1, true);
     const auto b = m.Play("tap", 1, false);
-    EXPECT_EQ(m.SlotCount(), 2u);
+    EXPECT_EQ(m.GetSlotCount(), 2u);
     m.Stop(a);
     EXPECT_TRUE(m.IsSounding(b));
     const auto c = m.Play("coin", 1, false);  // takes the stopped music's slot
-    EXPECT_EQ(m.SlotCount(), 2u);
+    EXPECT_EQ(m.GetSlotCount(), 2u);
     EXPECT_TRUE(m.IsSounding(b));
     EXPECT_TRUE(m.IsSounding(c));
 }
@@ -78,7 +78,7 @@ TEST(RecordingMixer, AnAudioSourceReplayingAShortClipStaysCorrect) {
         source.Play();
         EXPECT_TRUE(source.IsPlaying());
     }
-    EXPECT_LE(m.SlotCount(), 1u);
+    EXPECT_LE(m.GetSlotCount(), 1u);
     m.Update(100);
     EXPECT_FALSE(source.IsPlaying());
 }
@@ -96,10 +96,10 @@ TEST(RecordingMixerHolds, SoundComesBackOnlyOnceNeitherTheAppNorTheAdHolds) {
     m.SetAllPaused(true);   // focus lost under the ad
     m.Update(3);
     m.SetAllPaused(false);  // focus back: the ad still holds
-    EXPECT_TRUE(m.AllPaused());
+    EXPECT_TRUE(m.IsAllPaused());
     m.Update(10);
     m.SetAdHold(false);
-    EXPECT_FALSE(m.AllPaused());
+    EXPECT_FALSE(m.IsAllPaused());
     m.Update(10.9);
     EXPECT_TRUE(m.IsSounding(v));  // only 0.9 s heard: the whole held stretch did not count
     m.Update(11.1);
@@ -114,9 +114,9 @@ TEST(RecordingMixerEvents, ALongRunKeepsTheLatestEventsInBoundedMemory) {
     engine::RecordingMixer m;
     const std::size_t plays = engine::RecordingMixer::kMaxEvents * 3 + 7;
     for (std::size_t i = 0; i < plays; ++i) m.PlayOneShot(i + 1 == plays ? "last" : "tap", {}, 1);
-    EXPECT_LE(m.Events().size(), engine::RecordingMixer::kMaxEvents);
-    EXPECT_GE(m.Events().size(), engine::RecordingMixer::kMaxEvents / 2);
-    EXPECT_EQ(m.Events().back().clip, "last");
+    EXPECT_LE(m.GetEvents().size(), engine::RecordingMixer::kMaxEvents);
+    EXPECT_GE(m.GetEvents().size(), engine::RecordingMixer::kMaxEvents / 2);
+    EXPECT_EQ(m.GetEvents().back().clip, "last");
 }
 
 } // namespace

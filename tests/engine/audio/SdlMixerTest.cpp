@@ -28,7 +28,7 @@ class SdlMixerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 0); }
     void SetUp() override {
-        ASSERT_TRUE(mixer.IsOpen()) << mixer.Error();
+        ASSERT_TRUE(mixer.IsOpen()) << mixer.GetError();
         mixer.AddClip("long", Tone(30));
     }
     SdlMixer mixer;
@@ -89,9 +89,9 @@ TEST_F(SdlMixerTest, TheAppsHoldAndTheAdsHoldAreKeptApart) {
     mixer.SetAdHold(true);
     mixer.SetAllPaused(true);
     mixer.SetAllPaused(false);  // focus back under the ad
-    EXPECT_TRUE(mixer.AllPaused());
+    EXPECT_TRUE(mixer.IsAllPaused());
     mixer.SetAdHold(false);
-    EXPECT_FALSE(mixer.AllPaused());
+    EXPECT_FALSE(mixer.IsAllPaused());
     EXPECT_TRUE(mixer.IsSounding(music));
 }
 
@@ -111,7 +111,7 @@ TEST_F(SdlMixerTest, ClipsOfAnyRateAndChannelsBecomePlayable) {
     for (const auto& [name, pcm] : {std::pair{"slow", slow}, std::pair{"stereo", stereo}, std::pair{"mono", Tone(1)}}) {
         SCOPED_TRACE(name);
         mixer.AddClip(name, pcm);
-        EXPECT_TRUE(mixer.HasClip(name)) << mixer.Error();
+        EXPECT_TRUE(mixer.HasClip(name)) << mixer.GetError();
         EXPECT_TRUE(mixer.IsSounding(mixer.Play(name, 1, false)));
     }
 }
@@ -154,10 +154,10 @@ TEST(SdlMixerLater, ASoundAskedForBeforeItsClipComesStartsWhenItArrivesAsItWasLe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SdlMixer later;
-        ASSERT_TRUE(later.IsOpen()) << later.Error();
+        ASSERT_TRUE(later.IsOpen()) << later.GetError();
         SlowClip clip;
         clip.Promise(later, "music");
-        EXPECT_EQ(later.ClipsToCome(), 1u);
+        EXPECT_EQ(later.GetClipsToCome(), 1u);
         const auto v = later.Play("music", 0.5f, true);
         ASSERT_NE(v, engine::AudioMixer::kNoVoice);
         EXPECT_TRUE(later.IsSounding(v));   // started, as far as the game can tell
@@ -169,7 +169,7 @@ TEST(SdlMixerLater, ASoundAskedForBeforeItsClipComesStartsWhenItArrivesAsItWasLe
         clip.release.set_value();
         later.FinishClips();
         EXPECT_TRUE(later.HasClip("music"));
-        EXPECT_EQ(later.ClipsToCome(), 0u);
+        EXPECT_EQ(later.GetClipsToCome(), 0u);
         EXPECT_EQ(later.IsSounding(v), c.soundingAfter);
         EXPECT_EQ(Mix_Playing(-1), c.playing);
         EXPECT_EQ(Mix_Paused(-1), c.paused);
@@ -220,7 +220,7 @@ TEST(SdlMixerLater, AMixerThatGoesWhileAClipIsMadeWaitsForItsWorker) {
     SlowClip clip;
     {
         SdlMixer mixer;
-        ASSERT_TRUE(mixer.IsOpen()) << mixer.Error();
+        ASSERT_TRUE(mixer.IsOpen()) << mixer.GetError();
         clip.Promise(mixer, "music");
         mixer.Play("music", 1, true);
         clip.release.set_value();

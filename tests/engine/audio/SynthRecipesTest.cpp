@@ -32,7 +32,7 @@ double Rms(const engine::PcmBuffer& p) {
 }
 
 TEST(SynthRecipes, EverySoundTheGameNamesIsThere) {
-    const auto names = engine::SynthRecipes(kSounds).Names();
+    const auto names = engine::SynthRecipes(kSounds).GetNames();
     for (const char* want : {"tap_1", "tap_2", "tap_3", "play_chime", "coin", "powerup_split", "powerup_trash",
                              "powerup_multiply", "powerup_star", "powerup_touch", "menu_tap", "purchase_complete",
                              "music"})
@@ -40,9 +40,9 @@ TEST(SynthRecipes, EverySoundTheGameNamesIsThere) {
 }
 
 TEST(SynthRecipes, EveryRecipeRendersAudibleUnclippedSound) {
-    const auto names = engine::SynthRecipes(kSounds).Names();
-    ASSERT_EQ(Clips().Clips().size(), names.size());
-    for (const auto& [name, pcm] : Clips().Clips()) {
+    const auto names = engine::SynthRecipes(kSounds).GetNames();
+    ASSERT_EQ(Clips().GetClips().size(), names.size());
+    for (const auto& [name, pcm] : Clips().GetClips()) {
         SCOPED_TRACE(name);
         ASSERT_FALSE(pcm.samples.empty());
         EXPECT_GT(Rms(pcm), 100.0);  // audible
@@ -53,7 +53,7 @@ TEST(SynthRecipes, EveryRecipeRendersAudibleUnclippedSound) {
                                           [](auto s) { return s == 32767 || s == -32768; });
         EXPECT_EQ(atRail, 0);
         if (!pcm.loops) {
-            EXPECT_LT(pcm.Seconds(), 3.0);  // effects are short
+            EXPECT_LT(pcm.GetSeconds(), 3.0);  // effects are short
         }
         // A WAV of it reads as 16-bit PCM of the same length.
         EXPECT_EQ(engine::WavWriter::Encode(pcm).size(), 44 + pcm.samples.size() * 2);
@@ -74,8 +74,8 @@ TEST(SynthRecipes, TheMusicIsASeamlessLoopOfAboutAMinute) {
     const engine::PcmBuffer* music = Clips().Find("music");
     ASSERT_NE(music, nullptr);
     EXPECT_TRUE(music->loops);
-    EXPECT_GE(music->Seconds(), 45.0);
-    EXPECT_LE(music->Seconds(), 90.0);
+    EXPECT_GE(music->GetSeconds(), 45.0);
+    EXPECT_LE(music->GetSeconds(), 90.0);
     // The seam: the step from the last sample to the first is no bigger than steps inside the tune.
     const auto& s = music->samples;
     int largestStep = 0;
@@ -112,10 +112,10 @@ TEST(SynthRecipes, ABadRecipeIsRefusedWithItsNameAndField) {
             synth.Render(nlohmann::json::parse(c.recipe), "broken");
             ADD_FAILURE() << "rendered";
         } catch (const engine::SynthError& e) {
-            EXPECT_EQ(e.Recipe(), "broken");
+            EXPECT_EQ(e.GetRecipe(), "broken");
             EXPECT_NE(std::string(e.what()).find("broken"), std::string::npos);
             if (*c.field) {
-                EXPECT_NE(e.Field().find(c.field), std::string::npos) << e.what();
+                EXPECT_NE(e.GetField().find(c.field), std::string::npos) << e.what();
             }
         }
     }
@@ -126,11 +126,11 @@ TEST(SynthRecipes, ABadRecipeIsRefusedWithItsNameAndField) {
 TEST(ClipCache, TheRecorderGetsEveryOneShotLengthAndNoLoop) {
     engine::RecordingMixer mixer;
     const int handed = engine::ClipCache::Install(mixer, kSounds, [](const std::string& m) { ADD_FAILURE() << m; });
-    EXPECT_EQ(handed, static_cast<int>(engine::SynthRecipes(kSounds).Names().size()) - 1);  // all but the music
+    EXPECT_EQ(handed, static_cast<int>(engine::SynthRecipes(kSounds).GetNames().size()) - 1);  // all but the music
     const auto v = mixer.Play("coin", 1, false);
-    mixer.Update(Clips().Find("coin")->Seconds() - 0.01);
+    mixer.Update(Clips().Find("coin")->GetSeconds() - 0.01);
     EXPECT_TRUE(mixer.IsSounding(v));
-    mixer.Update(Clips().Find("coin")->Seconds() + 0.01);
+    mixer.Update(Clips().Find("coin")->GetSeconds() + 0.01);
     EXPECT_FALSE(mixer.IsSounding(v));
 }
 
@@ -138,18 +138,18 @@ TEST(ClipCache, AFolderWithoutRecipesIsReportedAndGivesNoClips) {
     std::vector<std::string> errors;
     const auto& cache = engine::ClipCache::Shared("/nonexistent-juggle-sounds", false,
                                                   [&](const std::string& m) { errors.push_back(m); });
-    EXPECT_TRUE(cache.Clips().empty());
+    EXPECT_TRUE(cache.GetClips().empty());
     EXPECT_EQ(errors.size(), 1u);
 }
 
 TEST(ClipCache, TheWindowsMixerGetsTheEffectsAtOnceAndTheMusicFromAWorker) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine::SdlMixer mixer;
-    ASSERT_TRUE(mixer.IsOpen()) << mixer.Error();
+    ASSERT_TRUE(mixer.IsOpen()) << mixer.GetError();
     const int handed = engine::ClipCache::Install(mixer, kSounds, [](const std::string& m) { ADD_FAILURE() << m; });
-    EXPECT_EQ(handed, static_cast<int>(engine::SynthRecipes(kSounds).Names().size()));
+    EXPECT_EQ(handed, static_cast<int>(engine::SynthRecipes(kSounds).GetNames().size()));
     EXPECT_TRUE(mixer.HasClip("coin"));
-    EXPECT_EQ(mixer.ClipsToCome(), 1u);   // the music
+    EXPECT_EQ(mixer.GetClipsToCome(), 1u);   // the music
     const auto music = mixer.Play("music", 1, true);
     EXPECT_TRUE(mixer.IsSounding(music));
     mixer.FinishClips();

@@ -109,7 +109,7 @@ TEST_F(SdlPlatformTest, AFingerThatNeverWentDownHereIsIgnored) {
 
 TEST_F(SdlPlatformTest, TheMouseIsOneTouchWithoutSyntheticCopiesEitherWay) {
     int ww = 0, wh = 0;
-    SDL_GetWindowSize(platform->Window(), &ww, &wh);
+    SDL_GetWindowSize(platform->GetWindow(), &ww, &wh);
     Mouse(SDL_MOUSEMOTION, 10, 10);                     // hovering: no touch
     Mouse(SDL_MOUSEBUTTONDOWN, ww / 2, wh / 4);
     Mouse(SDL_MOUSEBUTTONDOWN, ww / 2, wh / 4);         // a second press without a release
@@ -232,7 +232,7 @@ TEST_F(SdlPlatformTest, PressesInTheLetterboxBarsAreNoTouches) {
         Finger(SDL_FINGERUP, 1, 0.5f, 0.5f);
         EXPECT_EQ(input.size(), c.touches ? 3u : 0u) << c.what;
         int ww = 0, wh = 0;
-        SDL_GetWindowSize(platform->Window(), &ww, &wh);
+        SDL_GetWindowSize(platform->GetWindow(), &ww, &wh);
         input.clear();
         Mouse(SDL_MOUSEBUTTONDOWN, ww / 2, static_cast<int>(c.y * static_cast<float>(wh)));
         Mouse(SDL_MOUSEBUTTONUP, ww / 2, wh / 2);
@@ -267,7 +267,7 @@ TEST_F(SdlPlatformTest, OnlyWebAndStoreLinksGoToTheSystem) {
     };
     for (const Case& c : cases) EXPECT_EQ(engine::SdlPlatform::IsOpenableLink(c.url), c.openable) << c.url;
     EXPECT_FALSE(platform->OpenLink("file:///etc/passwd"));
-    EXPECT_TRUE(platform->OpenedLinks().empty());
+    EXPECT_TRUE(platform->GetOpenedLinks().empty());
 }
 
 TEST_F(SdlPlatformTest, TheDataFolderIsTheGivenOneWithoutATrailingSlash) {

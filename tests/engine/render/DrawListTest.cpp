@@ -114,7 +114,7 @@ TEST(DrawList, ReusedSlotsStartFromDefaults) {
     t.font = "Comfortaa";
     t.bold = true;
     list.Clear();
-    EXPECT_TRUE(list.Empty());
+    EXPECT_TRUE(list.IsEmpty());
 
     const SpriteItem& s2 = list.AddSprite();
     const TextItem& t2 = list.AddText();
@@ -124,8 +124,8 @@ TEST(DrawList, ReusedSlotsStartFromDefaults) {
     EXPECT_EQ(t2.text, "");
     EXPECT_EQ(t2.font, "DejaVu Sans");
     EXPECT_FALSE(t2.bold);
-    EXPECT_EQ(list.Sprites().size(), 1u);
-    EXPECT_EQ(list.Texts().size(), 1u);
+    EXPECT_EQ(list.GetSprites().size(), 1u);
+    EXPECT_EQ(list.GetTexts().size(), 1u);
 }
 
 TEST(DrawList, WarmedUpListRefillsAndSortsWithoutAllocating) {

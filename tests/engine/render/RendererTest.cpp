@@ -137,7 +137,7 @@ TEST_F(RendererTest, SpritesLandWhereWorldToScreenSays) {
     const Vec3 back = renderer->ScreenToWorld(g.x, g.y);
     EXPECT_FLOAT_EQ(back.x, -2);
     EXPECT_FLOAT_EQ(back.y, 3);
-    EXPECT_EQ(renderer->Stats().spritesDrawn, 2u);
+    EXPECT_EQ(renderer->GetStats().spritesDrawn, 2u);
     EXPECT_TRUE(renderer->IsSoftware());
 }
 
@@ -199,7 +199,7 @@ TEST_F(RendererTest, NonPortraitOutputsAreLetterboxed) {
     Sprite("white", 10, 0, 0, 4);  // beyond the right edge of the view (half-width 4.5)
     renderer->Draw(list);
     const RgbaImage image = renderer->ReadPixels();
-    const PixelRect vp = renderer->View().Viewport();
+    const PixelRect vp = renderer->GetView().GetViewport();
     EXPECT_EQ(vp.x, 231);
     EXPECT_EQ(vp.w, 338);
     EXPECT_PIXEL(image, 10, 300, bars);
@@ -235,7 +235,7 @@ TEST_F(RendererTest, MissingOrBrokenPicturesDrawAPlaceholderAndAreLoggedOnce) {
     EXPECT_PIXEL(image, 100, 320, magenta);
     EXPECT_PIXEL(image, 260, 320, magenta);
     EXPECT_PIXEL(image, 180, 160, magenta);
-    EXPECT_EQ(renderer->Stats().placeholdersDrawn, 12u);
+    EXPECT_EQ(renderer->GetStats().placeholdersDrawn, 12u);
     ASSERT_EQ(log.GetEntries().size(), 4u);
     EXPECT_NE(log.GetEntries()[0].find("'no-such-picture' not found"), std::string::npos) << log.GetEntries()[0];
     EXPECT_NE(log.GetEntries()[1].find("'broken' is not an SVG"), std::string::npos) << log.GetEntries()[1];
@@ -405,14 +405,14 @@ TEST_F(RendererTest, RepeatedFrameNeitherRasterisesNorAllocates) {
     renderer->Draw(list);
     fill(255);
     renderer->Draw(list);
-    const RenderStats warmed = renderer->Stats();
+    const RenderStats warmed = renderer->GetStats();
     {
         testing_alloc::Scope scope;
         fill(100);  // fading texts are colour mods, not new rasters
         renderer->Draw(list);
         EXPECT_EQ(scope.Count(), 0u);
     }
-    const RenderStats after = renderer->Stats();
+    const RenderStats after = renderer->GetStats();
     EXPECT_EQ(after.textsRasterised, warmed.textsRasterised);
     EXPECT_EQ(after.imagesRasterised, warmed.imagesRasterised);
     EXPECT_EQ(after.textsDrawn, warmed.textsDrawn + 4);
@@ -426,7 +426,7 @@ TEST_F(RendererTest, SpritesRasteriseAgainOnlyWhenTheirSizeBucketChanges) {
         list.Clear();
         Sprite("green", 0, 0, 0, s);
         renderer->Draw(list);
-        return renderer->Stats().imagesRasterised;
+        return renderer->GetStats().imagesRasterised;
     };
     const auto first = drawAt(size);
     EXPECT_EQ(first, 1u);
@@ -446,7 +446,7 @@ TEST_F(RendererTest, ASteadySizeGetsARasterOfExactlyThatSizeAndKeepsIt) {
         list.Clear();
         Sprite("green", x, 0, 0, s);
         renderer->Draw(list);
-        return renderer->Stats().imagesRasterised;
+        return renderer->GetStats().imagesRasterised;
     };
     EXPECT_EQ(drawAt(1.3f), 1u);      // 52 px: the bucket raster, scaled
     EXPECT_EQ(drawAt(1.3f), 2u);      // the same size again: one of exactly 52 px
@@ -468,7 +468,7 @@ TEST_F(RendererTest, ManySizesOfOnePictureInEveryFrameDoNotRasteriseEveryFrame) 
         list.Clear();
         for (int i = 0; i < 8; ++i) Sprite("green", -3 + i, 0, 0, 0.5f + 0.1f * i);  // sparks of many sizes
         renderer->Draw(list);
-        return renderer->Stats().imagesRasterised;
+        return renderer->GetStats().imagesRasterised;
     };
     frame();
     const auto warmed = frame();
@@ -515,7 +515,7 @@ TEST_F(RendererTest, TheTextCacheDropsTheLeastRecentlyUsedTextAndTextsNotDrawnFo
         list.Clear();
         list.AddText().text = text;
         renderer->Draw(list);
-        return renderer->Stats().textsRasterised;
+        return renderer->GetStats().textsRasterised;
     };
     draw("A");
     draw("B");
@@ -623,7 +623,7 @@ TEST_F(RendererTest, OddItemsAreSkippedNotCrashedOn) {
     list.AddText().text = "\xff\xfe not UTF-8 \xc3";
     list.camera.halfHeight = 0;
     renderer->Draw(list);
-    EXPECT_EQ(renderer->Stats().spritesDrawn, 1u);
+    EXPECT_EQ(renderer->GetStats().spritesDrawn, 1u);
 }
 
 TEST(RendererWindow, DrawsIntoAWindowAndReadsItBack) {
@@ -652,15 +652,15 @@ TEST(RendererWindow, DrawsIntoAWindowAndReadsItBack) {
         // The same picture again is not drawn again; read back, it is still there; a change is drawn.
         renderer->Draw(list);
         renderer->Present();
-        EXPECT_EQ(renderer->Stats().frames, 1u);
-        EXPECT_EQ(renderer->Stats().framesUnchanged, 1u);
+        EXPECT_EQ(renderer->GetStats().frames, 1u);
+        EXPECT_EQ(renderer->GetStats().framesUnchanged, 1u);
         renderer->Draw(list);
         EXPECT_TRUE(Near(renderer->ReadPixels().At(90, 160), blue));
         list.camera.background = {255, 0, 0, 255};
         renderer->Draw(list);
         EXPECT_TRUE(Near(renderer->ReadPixels().At(90, 160), {255, 0, 0, 255}));
-        EXPECT_EQ(renderer->Stats().framesUnchanged, 2u);
-        EXPECT_EQ(renderer->Stats().frames, 3u);
+        EXPECT_EQ(renderer->GetStats().framesUnchanged, 2u);
+        EXPECT_EQ(renderer->GetStats().frames, 3u);
     }
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

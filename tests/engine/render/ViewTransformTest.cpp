@@ -18,11 +18,11 @@ class ViewTransformLetterbox : public ::testing::TestWithParam<LetterboxCase> {}
 TEST_P(ViewTransformLetterbox, FitsNineBySixteenCentred) {
     const LetterboxCase& c = GetParam();
     const ViewTransform view(DrawCamera{0, 0, 8, {}}, c.width, c.height);
-    EXPECT_EQ(view.Viewport(), c.viewport);
-    EXPECT_FLOAT_EQ(view.PixelsPerUnit(), c.pixelsPerUnit);
+    EXPECT_EQ(view.GetViewport(), c.viewport);
+    EXPECT_FLOAT_EQ(view.GetPixelsPerUnit(), c.pixelsPerUnit);
     // The visible world's corners land on the viewport's corners.
-    const ScreenPoint topLeft = view.WorldToScreen(-view.HalfWidth(), view.HalfHeight());
-    const ScreenPoint bottomRight = view.WorldToScreen(view.HalfWidth(), -view.HalfHeight());
+    const ScreenPoint topLeft = view.WorldToScreen(-view.GetHalfWidth(), view.GetHalfHeight());
+    const ScreenPoint bottomRight = view.WorldToScreen(view.GetHalfWidth(), -view.GetHalfHeight());
     EXPECT_NEAR(topLeft.x, c.viewport.x, 0.5f);
     EXPECT_NEAR(topLeft.y, c.viewport.y, 0.5f);
     EXPECT_NEAR(bottomRight.x, c.viewport.x + c.viewport.w, 0.5f);
@@ -61,10 +61,10 @@ TEST(ViewTransform, UnusableCameraOrOutputStaysFinite) {
                                      DrawCamera{0, 0, 1e-30f, {}}, DrawCamera{0, 0, 1e30f, {}}}) {
         for (auto [w, h] : {std::pair{0, 0}, std::pair{-5, 100}, std::pair{360, 640}}) {
             const ViewTransform view(camera, w, h);
-            EXPECT_TRUE(std::isfinite(view.PixelsPerUnit()) && view.PixelsPerUnit() > 0);
+            EXPECT_TRUE(std::isfinite(view.GetPixelsPerUnit()) && view.GetPixelsPerUnit() > 0);
             const Vec3 p = view.ScreenToWorld(10, 10);
             EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
-            EXPECT_GE(view.Viewport().w, 1);
+            EXPECT_GE(view.GetViewport().w, 1);
         }
     }
 }

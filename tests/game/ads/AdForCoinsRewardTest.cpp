@@ -57,7 +57,7 @@ struct AdRig {
     }
     std::string Picture() { return f.Find("Rewarded Ad")->GetSprite()->sprite; }
     std::string Balance() { return f.Find("Currency Total")->GetText()->text; }
-    int PurchaseSounds() { return f.Find("Purchase Sound")->GetAudio()->Plays(); }
+    int PurchaseSounds() { return f.Find("Purchase Sound")->GetAudio()->GetPlays(); }
     engine::AudioSource& Music() { return *f.Find("Music Player")->GetAudio(); }
     void TapButton() {
         f.Tap({0, -2, 0});
@@ -101,14 +101,14 @@ TEST_F(RewardedAdButton, APictureCycleFromNotLoadedToReadyToShowingAndBack) {
     EXPECT_TRUE(f.World().Find("Ad Overlay"));
     EXPECT_TRUE(Logged("HandleRewardedAdOpening event received"));
     EXPECT_TRUE(Music().IsPaused());
-    EXPECT_TRUE(f.mixer.AllPaused());
+    EXPECT_TRUE(f.mixer.IsAllPaused());
     f.Frames(130);
     TapClose();
     EXPECT_FALSE(network->IsShowing());
     EXPECT_EQ(f.World().Find("Ad Overlay"), nullptr);
     EXPECT_TRUE(Logged("HandleRewardedAdClosed event received"));
     EXPECT_TRUE(Music().IsPlaying());
-    EXPECT_FALSE(f.mixer.AllPaused());
+    EXPECT_FALSE(f.mixer.IsAllPaused());
     f.Frames(65);  // the next ad loads
     EXPECT_EQ(Picture(), "ad_ready");
 }
@@ -257,7 +257,7 @@ TEST_F(RewardedAdButton, LeavingTheSceneWhileAnAdShowsTakesTheOverlayAwayAndRele
     f.Frames(2);
     EXPECT_FALSE(network->IsShowing());
     EXPECT_EQ(f.World().Find("Ad Overlay"), nullptr);
-    EXPECT_FALSE(f.mixer.AllPaused());
+    EXPECT_FALSE(f.mixer.IsAllPaused());
 }
 
 TEST(RewardCoins, DropsTheFractionAndStopsAtTheLimits) {

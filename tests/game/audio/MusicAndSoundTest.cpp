@@ -85,15 +85,15 @@ TEST_F(MusicAndSound, ASecondPlayerRemovesItselfAndTheFirstPlaysOnUnbroken) {
     f.Load("Menu");
     f.Frame();
     engine::SceneObject* first = &PlayBackgroundMusic::MusicControl->gameObject();
-    const int plays = Music().Plays();
+    const int plays = Music().GetPlays();
     f.engine->GetScenes().LoadScene("Menu");
     f.Frames(3);
     EXPECT_EQ(MusicPlayers(), 1);
     EXPECT_EQ(&PlayBackgroundMusic::MusicControl->gameObject(), first);
     EXPECT_TRUE(Music().IsPlaying());
-    EXPECT_EQ(Music().Plays(), plays);  // never restarted
+    EXPECT_EQ(Music().GetPlays(), plays);  // never restarted
     int musicStarts = 0;
-    for (const auto& e : f.mixer.Events()) musicStarts += e.what == "play" && e.clip == "music";
+    for (const auto& e : f.mixer.GetEvents()) musicStarts += e.what == "play" && e.clip == "music";
     EXPECT_EQ(musicStarts, 1);  // the copy's music never started
 }
 
@@ -116,7 +116,7 @@ TEST(MusicAndSoundRestart, RestartMusicResumesPausedOrStoppedMusicOnlyWithSoundO
         g.engine->GetScenes().LoadScene("Restart");
         g.Frames(2);
         EXPECT_EQ(music.IsPlaying(), c.playingAfter);
-        EXPECT_EQ(g.mixer.Events().back().what, !c.playingAfter ? (c.stop ? "stop" : "pause") : (c.stop ? "play" : "resume"));
+        EXPECT_EQ(g.mixer.GetEvents().back().what, !c.playingAfter ? (c.stop ? "stop" : "pause") : (c.stop ? "play" : "resume"));
     }
 }
 
@@ -125,10 +125,10 @@ TEST_F(MusicAndSound, MenuTapPlaysOnlyWithSoundOnAndWritesNothing) {
     f.Frame();
     GameControl::soundOn = false;
     TapAt(-2);
-    EXPECT_EQ(f.Find("Button")->GetAudio()->Plays(), 0);
+    EXPECT_EQ(f.Find("Button")->GetAudio()->GetPlays(), 0);
     GameControl::soundOn = true;
     TapAt(-2);
-    EXPECT_EQ(f.Find("Button")->GetAudio()->Plays(), 1);
+    EXPECT_EQ(f.Find("Button")->GetAudio()->GetPlays(), 1);
     EXPECT_TRUE(f.log.GetEntries().empty());
 }
 

@@ -90,11 +90,11 @@ TEST_F(Balls, SoundOffPlaysNothingButScoresAndSplits) {
                                "TapSoundOne": "Tap", "TapSoundTwo": "Tap", "TapSoundThree": "Tap"}]})"));
     game::GameControl::soundOn = false;
     Ball()->SendMessage("OnTouchDown");
-    EXPECT_EQ(p.f.Find("Tap")->GetAudio()->Plays(), 0);
+    EXPECT_EQ(p.f.Find("Tap")->GetAudio()->GetPlays(), 0);
     EXPECT_EQ(p.f.log.Count("BALL SPAWNED"), 1);
     game::GameControl::soundOn = true;
     Ball()->SendMessage("OnTouchDown");
-    EXPECT_EQ(p.f.Find("Tap")->GetAudio()->Plays(), 1);
+    EXPECT_EQ(p.f.Find("Tap")->GetAudio()->GetPlays(), 1);
 }
 
 } // namespace

@@ -64,12 +64,12 @@ TEST_F(Decorations, TheTouchSoundPlaysOnlyWithSoundOn) {
     GameControl::soundOn = false;
     pickup->SendMessage("OnTouchDown");
     EXPECT_EQ(f.log.Count("PowerupAudio Touched."), 1);
-    EXPECT_EQ(pickup->GetAudio()->Plays(), 0);
+    EXPECT_EQ(pickup->GetAudio()->GetPlays(), 0);
     EXPECT_EQ(pickup->GetAudio()->clip, "none");
     GameControl::soundOn = true;
     pickup->SendMessage("OnTouchDown");
     EXPECT_EQ(f.log.Count("PowerupAudio Touched."), 2);
-    EXPECT_EQ(pickup->GetAudio()->Plays(), 1);
+    EXPECT_EQ(pickup->GetAudio()->GetPlays(), 1);
     EXPECT_EQ(pickup->GetAudio()->clip, "powerup_touch");
 }
 

@@ -35,7 +35,7 @@ TEST_F(ExitSlide, APlayPressCountsAGameZeroesTheScoreAndLoadsAfterTheDelay) {
     s.Frame();
     EXPECT_EQ(GameControl::GameCountTracker, 9);
     EXPECT_EQ(GameControl::control->score, 0);
-    EXPECT_EQ(s.Object("Play Chime").GetAudio()->Plays(), 2);
+    EXPECT_EQ(s.Object("Play Chime").GetAudio()->GetPlays(), 2);
     s.Frames(13);  // 23 frames after the first press
     EXPECT_EQ(s.Scene(), "Start Menu");
     EXPECT_EQ(GameControl::previousSceneName, "");
@@ -51,7 +51,7 @@ TEST_F(ExitSlide, WithSoundOffThePlayPressPlaysNoChime) {
     s.Tap("Play Button");
     s.Frame();
     EXPECT_EQ(GameControl::GameCountTracker, 1);
-    EXPECT_EQ(s.Object("Play Chime").GetAudio()->Plays(), 0);
+    EXPECT_EQ(s.Object("Play Chime").GetAudio()->GetPlays(), 0);
 }
 
 TEST_F(ExitSlide, ZeroFrameTimeMovesNothingButTheRealTimeDelayStillRunsOut) {

@@ -57,7 +57,7 @@ TEST(GameOverScene, LockedButtonsIgnoreTouchesForOneSecondWhileTheChallengeWorks
         s.Frame();
     }
     EXPECT_EQ(GameControl::GameCountTracker, 0);
-    EXPECT_TRUE(s.f.platform.OpenedLinks().empty());
+    EXPECT_TRUE(s.f.platform.GetOpenedLinks().empty());
     s.Tap("Challenge Friend Button");
     s.Frame();
     EXPECT_EQ(GameControl::GameCountTracker, 1);
@@ -65,8 +65,8 @@ TEST(GameOverScene, LockedButtonsIgnoreTouchesForOneSecondWhileTheChallengeWorks
     // Unlocked at 1 s: the rate button answers now.
     s.Tap("RateOnPlayStore");
     s.Frame();
-    ASSERT_EQ(s.f.platform.OpenedLinks().size(), 1u);
-    EXPECT_EQ(s.f.platform.OpenedLinks()[0], "market://details?id=com.juggle.game");
+    ASSERT_EQ(s.f.platform.GetOpenedLinks().size(), 1u);
+    EXPECT_EQ(s.f.platform.GetOpenedLinks()[0], "market://details?id=com.juggle.game");
 }
 
 TEST(GameOverScene, TheMainMenuExitZeroesTheScoreJustBeforeTheLoad) {
@@ -116,8 +116,8 @@ TEST(GameOverScene, TheRateLinkUsesTheSettingsIdentifier) {
     s.Wait(1.5);
     s.Tap("RateOnPlayStore");
     s.Frame();
-    ASSERT_EQ(s.f.platform.OpenedLinks().size(), 1u);
-    EXPECT_EQ(s.f.platform.OpenedLinks()[0], "market://details?id=org.example.juggle");
+    ASSERT_EQ(s.f.platform.GetOpenedLinks().size(), 1u);
+    EXPECT_EQ(s.f.platform.GetOpenedLinks()[0], "market://details?id=org.example.juggle");
     EXPECT_EQ(s.Scene(), "Game Over");
 }
 
@@ -131,8 +131,8 @@ TEST(GameOverScene, ALockWithoutItsButtonsAndARateButtonWithoutSettingsStillWork
     f.Load("Bare");
     f.Frames(70);
     f.Find("Rate")->SendMessage("OnTouchDown");
-    ASSERT_EQ(f.platform.OpenedLinks().size(), 1u);
-    EXPECT_EQ(f.platform.OpenedLinks()[0], "market://details?id=com.juggle.test");
+    ASSERT_EQ(f.platform.GetOpenedLinks().size(), 1u);
+    EXPECT_EQ(f.platform.GetOpenedLinks()[0], "market://details?id=com.juggle.test");
 }
 
 } // namespace

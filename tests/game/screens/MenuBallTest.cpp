@@ -18,7 +18,7 @@ using game::GameControl;
 
 std::size_t OneShots(const engine::RecordingMixer& mixer) {
     std::size_t n = 0;
-    for (const auto& e : mixer.Events()) n += e.what == "oneshot";
+    for (const auto& e : mixer.GetEvents()) n += e.what == "oneshot";
     return n;
 }
 using screens_test::ScreenFixture;
