@@ -84,7 +84,12 @@ describe('the browser build on a phone', { concurrency: false }, () => {
     page = await chromium.browser.newPage();
     await page.setViewport(PHONE);
     page.on('console', (message) => {
-      if (message.type() === 'error') problems.push(`console: ${message.text()}`);
+      if (message.type() !== 'error') return;
+      // Chromium's own notice when a synthetic touch arrives while it still handles the last gesture of
+      // the several-finger taps: the event is sent uncancelable, and the page's preventDefault on it is
+      // ignored. The page keeps scrolling off with touch-action: none, so nothing of the page is wrong.
+      if (message.text().startsWith('Ignored attempt to cancel a touch')) return;
+      problems.push(`console: ${message.text()}`);
     });
     page.on('pageerror', (error) => problems.push(`uncaught: ${error.message}`));
     page.on('requestfailed', (request) => {
