@@ -95,6 +95,12 @@ int BallCount(engine::Engine& e) {
     return static_cast<int>(balls.size());
 }
 
+/// Ids rise with every object made, so the newest one's id tells how many a frame made.
+std::uint64_t LastObjectId(engine::Engine& e) {
+    const auto& objects = e.GetWorld().GetObjects();
+    return objects.empty() ? 0 : objects.back()->GetId();
+}
+
 std::int64_t Coins(services::Wallet& wallet) {
     std::int64_t sum = 0;
     for (const auto& [currency, amount] : wallet.GetBalances()) sum += amount;
@@ -107,6 +113,8 @@ struct RealPlay {
     std::vector<double> wall;         ///< seconds on the clock, every frame
     std::vector<int> crowd;           ///< balls in play at the frame's start; 0 off the play field
     std::vector<std::string> loaded;  ///< the scene a frame loaded, else empty
+    std::vector<int> tapped;          ///< fingers put down in the frame
+    std::vector<int> made;            ///< objects the frame made
     long taps = 0;
     std::int64_t coins = 0;
     long frameSyncs = 0, otherSyncs = 0;
@@ -143,6 +151,8 @@ RealPlay PlayOneGame(double seconds, std::uint64_t seed) {
     game->Start();
     for (std::size_t i = 0; i < frames && !e.IsQuitRequested(); ++i) {
         const int crowd = e.GetScenes().GetActiveSceneName() == "Level 1" ? BallCount(e) : 0;
+        const long tapsBefore = out.taps;
+        const std::uint64_t lastIdBefore = LastObjectId(e);
         const Clock::time_point start = Clock::now();
         const double cpu = ThreadSeconds();
         platform.Advance(bench::kFrame);
@@ -151,6 +161,8 @@ RealPlay PlayOneGame(double seconds, std::uint64_t seed) {
         out.frame.push_back(std::max(0.0, ThreadSeconds() - cpu - kClockRead));
         out.wall.push_back(Seconds(Clock::now() - start));
         out.crowd.push_back(crowd);
+        out.tapped.push_back(static_cast<int>(out.taps - tapsBefore));
+        out.made.push_back(static_cast<int>(std::max<std::uint64_t>(LastObjectId(e), lastIdBefore) - lastIdBefore));
         const bool load = e.GetScenes().GetActiveSceneName() != scene || i == 0;
         scene = e.GetScenes().GetActiveSceneName();
         out.loaded.push_back(load ? scene : std::string());
@@ -201,22 +213,51 @@ std::map<std::string, double> SceneReadTimes() {
     return out;
 }
 
+/// The play frames of one kind: what they cost at the middle, near the top and at most.
+struct Spread {
+    double p50 = 0, p99 = 0, max = 0;
+    long count = 0;
+    explicit Spread(const std::vector<double>& v = {})
+        : p50(Quantile(v, 0.5)), p99(Quantile(v, 0.99)), max(v.empty() ? 0 : *std::max_element(v.begin(), v.end())),
+          count(static_cast<long>(v.size())) {}
+};
+
+/// Play frames by what happened in them.
+enum FrameKind { kNoTap, kTapOnly, kTapMaking, kMakingUntapped, kFrameKinds };
+const char* const kFrameKindNames[kFrameKinds] = {"no tap, nothing made", "tap, nothing made", "tap, objects made",
+                                                  "no tap, objects made"};
+
 struct Turn {
     double p50 = 0, p99 = 0, max = 0, noTapP99 = 0, playP99 = 0, wallP50 = 0, wallMax = 0;
+    Spread kinds[kFrameKinds];
     std::map<std::string, std::vector<double>> loads;
     long taps = 0, frames = 0, loadFrames = 0, frameSyncs = 0, otherSyncs = 0;
     std::int64_t coins = 0;
 };
 
+/// With JUGGLE_PLAY_TRACE=FILE, every frame of every turn as a line of FILE (tab-separated), to find
+/// what the costly frames did.
+void WriteTrace(const RealPlay& real, std::uint64_t turn) {
+    const char* path = std::getenv("JUGGLE_PLAY_TRACE");
+    if (!path || !*path) return;
+    std::ofstream out(path, turn == 1 ? std::ios::trunc : std::ios::app);
+    if (turn == 1) out << "turn\tframe\tcpu_us\twall_us\tballs\ttaps\tmade\tloaded\n";
+    for (std::size_t i = 0; i < real.frame.size(); ++i)
+        out << turn << '\t' << i << '\t' << real.frame[i] * 1e6 << '\t' << real.wall[i] * 1e6 << '\t' << real.crowd[i]
+            << '\t' << real.tapped[i] << '\t' << real.made[i] << '\t' << real.loaded[i] << '\n';
+    if (!out) std::fprintf(stderr, "bench_playbench: could not write the trace to %s\n", path);
+}
+
 Turn OneTurn(double seconds, std::uint64_t seed) {
     const RealPlay real = PlayOneGame(seconds, seed);
+    WriteTrace(real, seed);
     Turn t;
     t.taps = real.taps;
     t.coins = real.coins;
     t.frames = static_cast<long>(real.frame.size());
     t.frameSyncs = real.frameSyncs;
     t.otherSyncs = real.otherSyncs;
-    std::vector<double> steady, play, steadyWall;
+    std::vector<double> steady, play, steadyWall, byKind[kFrameKinds];
     std::vector<int> crowds;
     for (std::size_t i = 0; i < real.frame.size(); ++i) {
         if (!real.loaded[i].empty()) {
@@ -229,12 +270,16 @@ Turn OneTurn(double seconds, std::uint64_t seed) {
         if (real.crowd[i] > 0) {
             play.push_back(real.frame[i]);
             crowds.push_back(real.crowd[i]);
+            const FrameKind kind = real.tapped[i] > 0 ? (real.made[i] > 0 ? kTapMaking : kTapOnly)
+                                                      : (real.made[i] > 0 ? kMakingUntapped : kNoTap);
+            byKind[kind].push_back(real.frame[i]);
         }
     }
     t.p50 = Quantile(steady, 0.5);
     t.p99 = Quantile(steady, 0.99);
     t.max = steady.empty() ? 0 : *std::max_element(steady.begin(), steady.end());
     t.playP99 = Quantile(play, 0.99);
+    for (int k = 0; k < kFrameKinds; ++k) t.kinds[k] = Spread(byKind[k]);
     t.wallP50 = Quantile(steadyWall, 0.5);
     t.wallMax = steadyWall.empty() ? 0 : *std::max_element(steadyWall.begin(), steadyWall.end());
     // The same crowds with no taps, frame for frame: the n-th real frame with k balls is matched by a
@@ -322,6 +367,15 @@ int main(int argc, char** argv) {
     std::printf("%-44s %14.0f %14s %9s %8s  %s\n", "syncs on the frame thread (a game)", frameSyncs, "", "", "0",
                 frameSyncsAll == 0 ? "yes" : "NO");
     std::printf("%-44s %14.0f\n", "  (syncs on every thread, a game)", syncs);
+    std::printf("\n%-44s %10s %10s %10s %10s\n", "play frames by kind (medians of the turns)", "frames", "p50", "p99",
+                "max");
+    for (int k = 0; k < kFrameKinds; ++k)
+        std::printf("  %-42s %10.0f %10s %10s %10s\n", kFrameKindNames[k],
+                    median([k](const Turn& t) { return t.kinds[k].count; }),
+                    Us(median([k](const Turn& t) { return t.kinds[k].p50; })).c_str(),
+                    Us(median([k](const Turn& t) { return t.kinds[k].p99; })).c_str(),
+                    Us(median([k](const Turn& t) { return t.kinds[k].max; })).c_str());
+    std::printf("\n");
     // Scene-load frames: the median over the turns of each turn's median, against reading the file.
     std::map<std::string, std::vector<double>> loadTimes, readTimes;
     for (const Turn& t : all)
