@@ -4,55 +4,21 @@
 // crashes, leaks or hits undefined behaviour.
 
 #include "app/lib/SceneDrawer.hpp"
-#include "engine/audio/core/RecordingMixer.hpp"
 #include "engine/core/Engine.hpp"
-#include "engine/core/Log.hpp"
-#include "engine/platform/headless/HeadlessPlatform.hpp"
 #include "engine/render/DrawList.hpp"
 #include "engine/render/Renderer.hpp"
-#include "engine/scene/Registry.hpp"
 #include "engine/scene/SceneError.hpp"
 #include "engine/scene/SceneManager.hpp"
-#include "game/Behaviours.hpp"
-
-#include <unistd.h>
+#include "fuzz/SceneFuzzSetup.hpp"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <exception>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 namespace {
-engine::Registry& Registry() {
-    static engine::Registry* registry = [] {
-        auto* r = new engine::Registry();
-        game::RegisterBehaviours(*r);
-        return r;
-    }();
-    return *registry;
-}
-
-void Write(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) std::abort();
-    if (size && std::fwrite(data, 1, size, f) != size) std::abort();
-    std::fclose(f);
-}
-
 const std::string& Folder() {
-    static const std::string folder = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        const std::string dir =
-            std::string(tmp && *tmp ? tmp : "/tmp") + "/juggle_fuzz_draw_" + std::to_string(getpid());
-        std::filesystem::create_directories(dir);
-        const std::string build = R"({"scenes": [{"name": "Fuzz", "file": "fuzz.json"}]})";
-        Write(dir + "/build.json", reinterpret_cast<const std::uint8_t*>(build.data()), build.size());
-        return dir;
-    }();
+    static const std::string folder = fuzz::MakeSceneFolder("juggle_fuzz_draw_");
     return folder;
 }
 
@@ -68,19 +34,9 @@ engine::Renderer& Renderer() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Write(Folder() + "/fuzz.json", data, size);
-    engine::Registry& registry = Registry();
-    registry.ResetStatics();
-    engine::HeadlessPlatform platform("/nonexistent", "fuzz");
-    engine::Log log;
-    engine::RecordingMixer mixer;
-    engine::Engine engine(platform, registry, log, mixer, 1);
-    try {
-        engine.GetScenes().LoadBuildList(Folder());
-        engine.GetScenes().CheckAll();
-    } catch (const engine::SceneError&) {
-        return 0;  // the scene fuzzer's business: refused with a clear error
-    }
+    fuzz::SceneFuzzEngine run(Folder(), data, size);
+    if (run.LoadAndCheck()) return 0;  // the scene fuzzer's business: refused with a clear error
+    engine::Engine& engine = run.GetEngine();
     try {
         engine.GetScenes().LoadNow("Fuzz");
         engine.RunFrame();
