@@ -93,19 +93,30 @@ Color ColorOf(const Json& j, const char* key, Color fallback, const std::string&
 } // namespace
 
 std::vector<SceneObject*> SceneBuilder::Build(const Json& objects, const std::string& where, bool runHooks) {
-    if (!objects.is_array()) Fail(where, "'objects' must be a list");
+    return Build(PlanAll(engine.GetRegistry(), objects, where), runHooks);
+}
+
+std::vector<SceneObject*> SceneBuilder::Build(const std::vector<ObjectPlan>& plans, bool runHooks) {
     std::vector<SceneObject*> made;
-    made.reserve(objects.size());
-    for (std::size_t i = 0; i < objects.size(); ++i) made.push_back(&MakeObject(objects[i], where));
-    for (std::size_t i = 0; i < objects.size(); ++i) SetFields(*made[i], objects[i], where);
+    made.reserve(plans.size());
+    for (const ObjectPlan& plan : plans) made.push_back(&Make(plan, nullptr, nullptr));
+    for (std::size_t i = 0; i < plans.size(); ++i) SetFields(*made[i], plans[i]);
     if (runHooks)
         for (SceneObject* o : made) Finish(*o);
     return made;
 }
 
 SceneObject& SceneBuilder::BuildOne(const Json& definition, const std::string& where) {
-    SceneObject& o = MakeObject(definition, where);
-    SetFields(o, definition, where);
+    const ObjectPlan plan = Plan(engine.GetRegistry(), definition, where);
+    SceneObject& o = Make(plan, nullptr, nullptr);
+    SetFields(o, plan);
+    Finish(o);
+    return o;
+}
+
+SceneObject& SceneBuilder::BuildOne(const ObjectPlan& plan, Vec3 position, float rotation) {
+    SceneObject& o = Make(plan, &position, &rotation);
+    SetFields(o, plan);
     Finish(o);
     return o;
 }
@@ -115,33 +126,41 @@ void SceneBuilder::Finish(SceneObject& o) {
     if (AudioSource* a = o.GetAudio(); a && a->playOnAwake && o.IsActive() && !o.IsRemovalRequested()) a->Play();
 }
 
-SceneObject& SceneBuilder::MakeObject(const Json& def, const std::string& file) {
+std::vector<ObjectPlan> SceneBuilder::PlanAll(const Registry& registry, const Json& objects, const std::string& file) {
+    if (!objects.is_array()) Fail(file, "'objects' must be a list");
+    std::vector<ObjectPlan> plans;
+    plans.reserve(objects.size());
+    for (const Json& def : objects) plans.push_back(Plan(registry, def, file));
+    return plans;
+}
+
+ObjectPlan SceneBuilder::Plan(const Registry& registry, const Json& def, const std::string& file) {
     if (!def.is_object() || !def.contains("name") || !def.at("name").is_string())
         Fail(file, "every object needs a \"name\" text");
-    const std::string name = def.at("name").get<std::string>();
-    const std::string where = file + ": object '" + name + "'";
+    ObjectPlan plan;
+    plan.name = def.at("name").get<std::string>();
+    plan.where = file + ": object '" + plan.name + "'";
+    const std::string& where = plan.where;
     CheckKeys(def,
               {"name", "tag", "layer", "active", "position", "rotation", "scale", "sprite", "text", "camera", "body",
                "collider", "audio", "particles", "behaviours", "comment"},
               where);
 
-    World& world = engine.GetWorld();
-    SceneObject& o = world.Create(name);
-    o.SetTag(Text(def, "tag", "Untagged", where));
-    o.SetLayer(Integer(def, "layer", 0, 0, 31, where));
-    o.SetActive(Boolean(def, "active", true, where));  // before hooks: no hooks run here
+    plan.tag = Text(def, "tag", "Untagged", where);
+    plan.layer = Integer(def, "layer", 0, 0, 31, where);
+    plan.active = Boolean(def, "active", true, where);
     if (def.contains("position")) {
         auto p = Numbers(def, "position", 2, 3, where);
-        o.SetPosition({p[0], p[1], p.size() > 2 ? p[2] : 0.0f});
+        plan.position = Vec3{p[0], p[1], p.size() > 2 ? p[2] : 0.0f};
     }
-    o.SetRotation(Number(def, "rotation", 0, where));
+    plan.rotation = Number(def, "rotation", 0, where);
     if (def.contains("scale")) {
         if (def.at("scale").is_number()) {
             const float s = Number(def, "scale", 1, where);
-            o.SetScale({s, s, s});
+            plan.scale = Vec3{s, s, s};
         } else {
             auto s = Numbers(def, "scale", 2, 3, where);
-            o.SetScale({s[0], s[1], s.size() > 2 ? s[2] : 1.0f});
+            plan.scale = Vec3{s[0], s[1], s.size() > 2 ? s[2] : 1.0f};
         }
     }
 
@@ -149,7 +168,7 @@ SceneObject& SceneBuilder::MakeObject(const Json& def, const std::string& file) 
         const Json& j = def.at("sprite");
         const std::string w = where + " sprite";
         CheckKeys(j, {"image", "size", "color", "flipX", "flipY", "order"}, w);
-        SpriteRenderer& s = o.AddSprite();
+        SpriteRenderer& s = plan.sprite.emplace();
         s.sprite = Text(j, "image", "", w);
         if (j.contains("size")) {
             auto size = Numbers(j, "size", 2, 2, w);
@@ -165,7 +184,7 @@ SceneObject& SceneBuilder::MakeObject(const Json& def, const std::string& file) 
         const Json& j = def.at("text");
         const std::string w = where + " text";
         CheckKeys(j, {"text", "font", "fontSize", "characterSize", "color", "bold", "align", "order", "offset", "outline"}, w);
-        TextMesh& t = o.AddText();
+        TextMesh& t = plan.text.emplace();
         t.text = Text(j, "text", "", w);
         t.font = Text(j, "font", t.font, w);
         t.fontSize = Integer(j, "fontSize", t.fontSize, 1, 1000, w);
@@ -189,7 +208,7 @@ SceneObject& SceneBuilder::MakeObject(const Json& def, const std::string& file) 
         const Json& j = def.at("camera");
         const std::string w = where + " camera";
         CheckKeys(j, {"size", "background"}, w);
-        Camera& c = o.AddCamera();
+        Camera& c = plan.camera.emplace();
         c.size = Number(j, "size", c.size, w);
         if (!(c.size > 0)) Fail(w, "'size' must be above 0");
         c.background = ColorOf(j, "background", c.background, w);
@@ -198,7 +217,7 @@ SceneObject& SceneBuilder::MakeObject(const Json& def, const std::string& file) 
         const Json& j = def.at("body");
         const std::string w = where + " body";
         CheckKeys(j, {"type", "mass", "gravityScale", "linearDamping", "angularDamping", "fixedRotation", "bullet"}, w);
-        BodySettings b;
+        BodySettings& b = plan.body.emplace();
         const std::string type = Text(j, "type", "dynamic", w);
         if (type == "dynamic") b.type = BodyType::Dynamic;
         else if (type == "kinematic") b.type = BodyType::Kinematic;
@@ -211,13 +230,12 @@ SceneObject& SceneBuilder::MakeObject(const Json& def, const std::string& file) 
         b.angularDamping = Number(j, "angularDamping", b.angularDamping, w);
         b.fixedRotation = Boolean(j, "fixedRotation", b.fixedRotation, w);
         b.bullet = Boolean(j, "bullet", b.bullet, w);
-        o.SetBody(std::make_unique<RigidBody>(engine.GetPhysics(), o, b));
     }
     if (def.contains("collider")) {
         const Json& j = def.at("collider");
         const std::string w = where + " collider";
         CheckKeys(j, {"shape", "radius", "size", "offset", "depth", "trigger", "friction", "bounciness"}, w);
-        ColliderSettings c;
+        ColliderSettings& c = plan.collider.emplace();
         const std::string shape = Text(j, "shape", "circle", w);
         if (shape == "circle") c.shape = ColliderShape::Circle;
         else if (shape == "box") c.shape = ColliderShape::Box;
@@ -239,13 +257,12 @@ SceneObject& SceneBuilder::MakeObject(const Json& def, const std::string& file) 
         c.trigger = Boolean(j, "trigger", false, w);
         c.friction = Number(j, "friction", c.friction, w);
         c.bounciness = Number(j, "bounciness", c.bounciness, w);
-        o.SetCollider(std::make_unique<Collider>(engine.GetPhysics(), o, c));
     }
     if (def.contains("audio")) {
         const Json& j = def.at("audio");
         const std::string w = where + " audio";
         CheckKeys(j, {"clip", "volume", "loop", "playOnAwake"}, w);
-        AudioSource& a = o.AddAudio();
+        ObjectPlan::Audio& a = plan.audio.emplace();
         a.clip = Text(j, "clip", "", w);
         a.volume = Number(j, "volume", 1, w);
         a.loop = Boolean(j, "loop", false, w);
@@ -255,8 +272,7 @@ SceneObject& SceneBuilder::MakeObject(const Json& def, const std::string& file) 
         const Json& j = def.at("particles");
         const std::string w = where + " particles";
         CheckKeys(j, {"count", "lifetime", "speed", "size", "gravity", "colors", "sprite"}, w);
-        ParticleSystem& p = o.AddParticles();
-        auto& s = p.settings;
+        auto& s = plan.particles.emplace();
         s.count = Integer(j, "count", s.count, 0, 500, w);
         s.lifetime = Number(j, "lifetime", s.lifetime, w);
         if (j.contains("speed")) {
@@ -286,29 +302,53 @@ SceneObject& SceneBuilder::MakeObject(const Json& def, const std::string& file) 
             if (!b.is_object() || !b.contains("type") || !b.at("type").is_string())
                 Fail(where, "every behaviour needs a \"type\"");
             const std::string type = b.at("type").get<std::string>();
-            const TypeInfo* info = engine.GetRegistry().Find(type);
+            const TypeInfo* info = registry.Find(type);
             if (!info) Fail(where, "unknown behaviour '" + type + "'");
-            world.AddBehaviour(o, info->Make(), info);
+            ObjectPlan::Behaviour& behaviour = plan.behaviours.emplace_back(ObjectPlan::Behaviour{info, {}});
+            for (auto it = b.begin(); it != b.end(); ++it)
+                if (it.key() != "type") behaviour.fields.push_back({it.key(), info->FindField(it.key()), it.value()});
         }
     }
+    return plan;
+}
+
+SceneObject& SceneBuilder::Make(const ObjectPlan& plan, const Vec3* position, const float* rotation) {
+    World& world = engine.GetWorld();
+    SceneObject& o = world.Create(plan.name);
+    o.SetTag(plan.tag);
+    o.SetLayer(plan.layer);
+    o.SetActive(plan.active);  // before hooks: no hooks run here
+    if (position) o.SetPosition(*position);
+    else if (plan.position) o.SetPosition(*plan.position);
+    o.SetRotation(rotation ? *rotation : plan.rotation);
+    if (plan.scale) o.SetScale(*plan.scale);
+    if (plan.sprite) o.AddSprite() = *plan.sprite;
+    if (plan.text) o.AddText() = *plan.text;
+    if (plan.camera) o.AddCamera() = *plan.camera;
+    if (plan.body) o.SetBody(std::make_unique<RigidBody>(engine.GetPhysics(), o, *plan.body));
+    if (plan.collider) o.SetCollider(std::make_unique<Collider>(engine.GetPhysics(), o, *plan.collider));
+    if (plan.audio) {
+        AudioSource& a = o.AddAudio();
+        a.clip = plan.audio->clip;
+        a.volume = plan.audio->volume;
+        a.loop = plan.audio->loop;
+        a.playOnAwake = plan.audio->playOnAwake;
+    }
+    if (plan.particles) o.AddParticles().settings = *plan.particles;
+    for (const ObjectPlan::Behaviour& b : plan.behaviours) world.AddBehaviour(o, b.type->Make(), b.type);
     return o;
 }
 
-void SceneBuilder::SetFields(SceneObject& o, const Json& def, const std::string& file) {
-    if (!def.contains("behaviours")) return;
-    const std::string where = file + ": object '" + o.GetName() + "'";
-    const Json& list = def.at("behaviours");
-    for (std::size_t i = 0; i < list.size(); ++i) {
+void SceneBuilder::SetFields(SceneObject& o, const ObjectPlan& plan) {
+    for (std::size_t i = 0; i < plan.behaviours.size(); ++i) {
         Behaviour& b = *o.GetBehaviours()[i];
-        const TypeInfo& info = *b.GetType();
-        for (auto it = list[i].begin(); it != list[i].end(); ++it) {
-            if (it.key() == "type") continue;
-            const FieldInfo* field = info.FindField(it.key());
-            if (!field) Fail(where, info.GetName() + " has no field '" + it.key() + "'");
+        const TypeInfo& info = *plan.behaviours[i].type;
+        for (const ObjectPlan::Field& field : plan.behaviours[i].fields) {
+            if (!field.info) Fail(plan.where, info.GetName() + " has no field '" + field.key + "'");
             try {
-                field->set(b, it.value(), engine.GetWorld());
+                field.info->set(b, field.value, engine.GetWorld());
             } catch (const std::runtime_error& e) {
-                Fail(where, info.GetName() + "." + it.key() + ": " + e.what());
+                Fail(plan.where, info.GetName() + "." + field.key + ": " + e.what());
             }
         }
     }

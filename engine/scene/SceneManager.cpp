@@ -72,19 +72,18 @@ void SceneManager::AddScene(const std::string& name, Json scene) {
 
 void SceneManager::CheckAll() {
     for (const std::string& name : order) {
-        // A dry run in a world of its own: objects and fields are made, no hook runs.
+        // A dry run in a world of its own: objects and fields are made, no hook runs. The plans stay.
         HeadlessPlatform platform("/nonexistent", "check");
         Log log;
         RecordingMixer mixer;
         Engine scratch(platform, engine.GetRegistry(), log, mixer, 1);
         const Json& scene = scenes.at(name);
-        const std::string where = files.count(name) ? files.at(name) : "scene '" + name + "'";
-        SceneBuilder::ApplyPhysics(scratch, scene.value("physics", Json()), where);
+        SceneBuilder::ApplyPhysics(scratch, scene.value("physics", Json()), WhereIs(name));
         SceneBuilder builder(scratch);
-        builder.Build(scene.value("objects", Json::array()), where, false);
+        builder.Build(ObjectsOf(name), false);
         if (scene.contains("templates"))
             for (auto it = scene.at("templates").begin(); it != scene.at("templates").end(); ++it)
-                builder.Build(Json::array({it.value()}), where + ": template '" + it.key() + "'", false);
+                builder.Build({*TemplateOf(name, it.key())}, false);
     }
     // Every message a type must get answered is received by some registered type.
     for (const TypeInfo* type : engine.GetRegistry().GetTypes())
@@ -134,10 +133,9 @@ void SceneManager::Load(const std::string& name) {
     activeName = name;
     activeIndex = BuildIndexOf(name);
     const Json& scene = scenes.at(name);
-    const std::string where = files.count(name) ? files.at(name) : "scene '" + name + "'";
     try {
-        SceneBuilder::ApplyPhysics(engine, scene.value("physics", Json()), where);
-        SceneBuilder(engine).Build(scene.value("objects", Json::array()), where, true);
+        SceneBuilder::ApplyPhysics(engine, scene.value("physics", Json()), WhereIs(name));
+        SceneBuilder(engine).Build(ObjectsOf(name), true);
     } catch (const SceneError& e) {
         // Scenes are checked at start-up; reaching this means a file changed underneath us.
         engine.GetLog().Warn(std::string("Scene could not be loaded: ") + e.what());
@@ -145,21 +143,41 @@ void SceneManager::Load(const std::string& name) {
 }
 
 SceneObject* SceneManager::Instantiate(const PrefabRef& prefab, Vec3 position, float rotation) {
-    const Json& scene = scenes.at(activeName);
-    if (prefab.IsNone() || !scene.contains("templates") || !scene.at("templates").contains(prefab.name)) {
-        engine.GetLog().Warn("No template named '" + prefab.name + "' in scene '" + activeName + "'");
-        return nullptr;
-    }
-    Json def = scene.at("templates").at(prefab.name);
-    def["position"] = Json::array({position.x, position.y, position.z});
-    def["rotation"] = rotation;
-    const std::string where = files.count(activeName) ? files.at(activeName) : "scene '" + activeName + "'";
     try {
-        return &SceneBuilder(engine).BuildOne(def, where + ": template '" + prefab.name + "'");
+        const ObjectPlan* plan = prefab.IsNone() ? nullptr : TemplateOf(activeName, prefab.name);
+        if (!plan) {
+            engine.GetLog().Warn("No template named '" + prefab.name + "' in scene '" + activeName + "'");
+            return nullptr;
+        }
+        return &SceneBuilder(engine).BuildOne(*plan, position, rotation);
     } catch (const SceneError& e) {
         engine.GetLog().Warn(std::string("Template could not be copied: ") + e.what());
         return nullptr;
     }
+}
+
+std::string SceneManager::WhereIs(const std::string& name) const {
+    const auto file = files.find(name);
+    return file != files.end() ? file->second : "scene '" + name + "'";
+}
+
+const std::vector<ObjectPlan>& SceneManager::ObjectsOf(const std::string& scene) {
+    ScenePlan& plan = plans[scene];
+    if (!plan.objects)
+        plan.objects = SceneBuilder::PlanAll(engine.GetRegistry(), scenes.at(scene).value("objects", Json::array()),
+                                             WhereIs(scene));
+    return *plan.objects;
+}
+
+const ObjectPlan* SceneManager::TemplateOf(const std::string& scene, const std::string& name) {
+    ScenePlan& plan = plans[scene];
+    if (const auto known = plan.templates.find(name); known != plan.templates.end()) return &known->second;
+    const auto found = scenes.find(scene);
+    if (found == scenes.end() || !found->second.contains("templates") || !found->second.at("templates").contains(name))
+        return nullptr;
+    ObjectPlan made = SceneBuilder::Plan(engine.GetRegistry(), found->second.at("templates").at(name),
+                                         WhereIs(scene) + ": template '" + name + "'");
+    return &plan.templates.emplace(name, std::move(made)).first->second;
 }
 
 } // namespace engine

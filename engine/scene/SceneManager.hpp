@@ -12,6 +12,7 @@
 #include "engine/core/Ref.hpp"
 #include "engine/core/Vec3.hpp"
 #include "engine/scene/Json.hpp"
+#include "engine/scene/SceneBuilder.hpp"
 
 namespace engine {
 
@@ -48,12 +49,24 @@ public:
     SceneObject* Instantiate(const PrefabRef& prefab, Vec3 position, float rotation);
 
 private:
+    /// A scene's objects and templates, read and checked once, on first use (or by CheckAll).
+    struct ScenePlan {
+        std::optional<std::vector<ObjectPlan>> objects;
+        std::map<std::string, ObjectPlan, std::less<>> templates;
+    };
+
     void Load(const std::string& name);
+    std::string WhereIs(const std::string& name) const;
+    /// Throw SceneError for a definition that does not read.
+    const std::vector<ObjectPlan>& ObjectsOf(const std::string& scene);
+    /// Null when the scene has no such template.
+    const ObjectPlan* TemplateOf(const std::string& scene, const std::string& name);
 
     Engine& engine;
     std::vector<std::string> order;
     std::map<std::string, Json, std::less<>> scenes;
     std::map<std::string, std::string, std::less<>> files;
+    std::map<std::string, ScenePlan, std::less<>> plans;
     std::optional<std::string> pending;
     std::string activeName;
     int activeIndex = -1;
