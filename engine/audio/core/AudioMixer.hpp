@@ -49,7 +49,7 @@ public:
     virtual void AddClipLater(const std::string& name, ClipMaker make, const ClipError& onError);
     /// False for mixers that need only a clip's length (the recorder): start-up may then skip rendering
     /// clips that loop, whose length does not matter.
-    virtual bool PlaysSamples() const { return true; }
+    virtual bool IsUsingSamples() const { return true; }
 
 protected:
     /// Every sound holds (true) or carries on (false); called only when that changes.

@@ -30,7 +30,7 @@ double RecordingMixer::Length(const std::string& clip) const {
 bool RecordingMixer::Finished(const VoiceState& v) const {
     if (v.stopped) return true;
     if (v.loop || v.paused) return false;
-    return Now() - v.since >= v.remaining;
+    return GetVoiceTime() - v.since >= v.remaining;
 }
 
 const RecordingMixer::VoiceState* RecordingMixer::Find(Voice voice) const {
@@ -60,14 +60,14 @@ AudioMixer::Voice RecordingMixer::Play(const std::string& clip, float, bool loop
     }
     VoiceState& v = voices[slot];
     const std::uint16_t generation = v.generation >= kMaxGeneration ? 1 : static_cast<std::uint16_t>(v.generation + 1);
-    v = VoiceState{clip, loop, false, false, Length(clip), Now(), generation};
+    v = VoiceState{clip, loop, false, false, Length(clip), GetVoiceTime(), generation};
     return MakeId(slot, generation);
 }
 
 void RecordingMixer::Pause(Voice voice) {
     VoiceState* v = Find(voice);
     if (!v || v->paused || Finished(*v)) return;
-    v->remaining -= Now() - v->since;
+    v->remaining -= GetVoiceTime() - v->since;
     v->paused = true;
     Record("pause", v->clip);
 }
@@ -76,7 +76,7 @@ void RecordingMixer::Resume(Voice voice) {
     VoiceState* v = Find(voice);
     if (!v || !v->paused) return;
     v->paused = false;
-    v->since = Now();
+    v->since = GetVoiceTime();
     Record("resume", v->clip);
 }
 

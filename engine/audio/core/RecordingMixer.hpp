@@ -36,7 +36,7 @@ public:
 
     /// Keeps the clip's length only.
     void AddClip(const std::string& name, const PcmBuffer& pcm) override;
-    bool PlaysSamples() const override { return false; }
+    bool IsUsingSamples() const override { return false; }
 
     /// Clip lengths in seconds; a clip without one counts as 0.5 s.
     void SetClipLength(const std::string& clip, double seconds) { lengths[clip] = seconds; }
@@ -67,7 +67,8 @@ private:
     VoiceState* Find(Voice voice);
     const VoiceState* Find(Voice voice) const;
     bool Finished(const VoiceState& v) const;
-    double Now() const { return IsAllPaused() ? heldSince : now; }
+    /// The clock voices run out by: the real time, standing still while everything holds.
+    double GetVoiceTime() const { return IsAllPaused() ? heldSince : now; }
 
     std::vector<VoiceState> voices;
     std::vector<Event> events;

@@ -94,7 +94,7 @@ int ClipCache::Install(AudioMixer& mixer, const std::filesystem::path& folder, c
             mixer.AddClip(name, pcm);
             ++count;
         }
-        if (mixer.PlaysSamples()) later = cache.loopNames;
+        if (mixer.IsUsingSamples()) later = cache.loopNames;
     }
     for (const std::string& name : later) {
         mixer.AddClipLater(name, [folder, name]() -> const PcmBuffer& { return Loop(folder, name); }, onError);
