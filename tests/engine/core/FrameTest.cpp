@@ -17,15 +17,6 @@ namespace {
 using testing_support::EngineFixture;
 using testing_support::HookRecorder;
 
-engine::Registry& Recorders() {
-    static engine::Registry r = [] {
-        engine::Registry reg;
-        HookRecorder::Describe(reg);
-        return reg;
-    }();
-    return r;
-}
-
 const char* kTwoObjects = R"({"name": "A", "objects": [
     {"name": "One", "behaviours": [{"type": "HookRecorder"}]},
     {"name": "Two", "behaviours": [{"type": "HookRecorder"}]}]})";
@@ -37,7 +28,7 @@ std::vector<std::string> Take(engine::Log& log) {
 }
 
 TEST(Frame, HooksRunInFrameOrderAndCreationOrder) {
-    EngineFixture f(Recorders());
+    EngineFixture f(HookRecorder::AloneInRegistry());
     f.AddScene(kTwoObjects);
     f.Load("A");
     EXPECT_EQ(Take(f.log), (std::vector<std::string>{"One.OnCreate", "One.OnEnable", "Two.OnCreate", "Two.OnEnable"}));
@@ -48,7 +39,7 @@ TEST(Frame, HooksRunInFrameOrderAndCreationOrder) {
 }
 
 TEST(Frame, RemovalAndSceneLoadHappenAtTheEndOfTheFrame) {
-    EngineFixture f(Recorders());
+    EngineFixture f(HookRecorder::AloneInRegistry());
     f.AddScene(R"({"name": "A", "objects": [
         {"name": "Doomed", "behaviours": [{"type": "HookRecorder", "removeOnStart": true}]},
         {"name": "Other", "behaviours": [{"type": "HookRecorder"}]}]})");
@@ -73,7 +64,7 @@ TEST(Frame, RemovalAndSceneLoadHappenAtTheEndOfTheFrame) {
 }
 
 TEST(Frame, RemovalAskedTwiceIsHarmlessAndHandlesGoEmpty) {
-    EngineFixture f(Recorders());
+    EngineFixture f(HookRecorder::AloneInRegistry());
     f.AddScene(kTwoObjects);
     f.Load("A");
     engine::SceneObject* one = f.Find("One");
@@ -91,7 +82,7 @@ TEST(Frame, RemovalAskedTwiceIsHarmlessAndHandlesGoEmpty) {
 }
 
 TEST(Frame, KeptObjectsSurviveLoads) {
-    EngineFixture f(Recorders());
+    EngineFixture f(HookRecorder::AloneInRegistry());
     f.AddScene(kTwoObjects);
     f.AddScene(R"({"name": "B", "objects": []})");
     f.Load("A");
@@ -106,7 +97,7 @@ TEST(Frame, KeptObjectsSurviveLoads) {
 }
 
 TEST(Frame, LookupsSeeActiveObjectsOnly) {
-    EngineFixture f(Recorders());
+    EngineFixture f(HookRecorder::AloneInRegistry());
     f.AddScene(R"({"name": "A", "objects": [
         {"name": "Ball", "tag": "Ball", "active": false, "behaviours": [{"type": "HookRecorder"}]},
         {"name": "Ball", "tag": "Ball"},
@@ -130,7 +121,7 @@ TEST(Frame, LookupsSeeActiveObjectsOnly) {
 }
 
 TEST(Frame, RoutinesWaitRealTimeEvenWhenGameTimeStands) {
-    EngineFixture f(Recorders());
+    EngineFixture f(HookRecorder::AloneInRegistry());
     f.AddScene(R"({"name": "A", "objects": [{"name": "R", "behaviours": [{"type": "HookRecorder", "routineSeconds": 0.4}]}]})");
     f.Load("A");
     f.platform.QueueApp(engine::AppEvent::FocusLost);  // game time stops from the first frame
@@ -144,7 +135,7 @@ TEST(Frame, RoutinesWaitRealTimeEvenWhenGameTimeStands) {
 }
 
 TEST(Frame, RoutinesEndWithTheirObject) {
-    EngineFixture f(Recorders());
+    EngineFixture f(HookRecorder::AloneInRegistry());
     f.AddScene(R"({"name": "A", "objects": [{"name": "R", "behaviours": [{"type": "HookRecorder", "routineSeconds": 0.1}]}]})");
     f.AddScene(R"({"name": "B", "objects": []})");
     f.Load("A");
@@ -155,7 +146,7 @@ TEST(Frame, RoutinesEndWithTheirObject) {
 }
 
 TEST(Frame, ServiceStepsComeAfterTheRoutinesAndBeforeTheEndOfTheFrame) {
-    EngineFixture f(Recorders());
+    EngineFixture f(HookRecorder::AloneInRegistry());
     f.AddScene(R"({"name": "A", "objects": [{"name": "R", "behaviours": [{"type": "HookRecorder", "routineSeconds": 0.01}]}]})");
     f.AddScene(R"({"name": "B", "objects": []})");
     f.Load("A");
@@ -175,7 +166,7 @@ TEST(Frame, ServiceStepsComeAfterTheRoutinesAndBeforeTheEndOfTheFrame) {
 }
 
 TEST(Frame, GameTimeIsClampedAndRealTimeIsNot) {
-    EngineFixture f(Recorders());
+    EngineFixture f(HookRecorder::AloneInRegistry());
     f.AddScene(kTwoObjects);
     f.Load("A");
     f.Frame(1.0);

@@ -14,15 +14,6 @@ namespace {
 using testing_support::EngineFixture;
 using testing_support::HookRecorder;
 
-engine::Registry& Recorders() {
-    static engine::Registry r = [] {
-        engine::Registry reg;
-        HookRecorder::Describe(reg);
-        return reg;
-    }();
-    return r;
-}
-
 // Three balls fall onto a shelf: one on a layer that ignores it, one at a depth that misses it.
 const char* kShelf = R"({"name": "A",
   "physics": {"gravity": [0, -10], "ignore": [[3, 4]]},
@@ -34,7 +25,7 @@ const char* kShelf = R"({"name": "A",
   ]})";
 
 TEST(Physics, LayersAndDepthDecideWhatMeets) {
-    EngineFixture f(Recorders());
+    EngineFixture f(HookRecorder::AloneInRegistry());
     f.AddScene(kShelf);
     f.Load("A");
     f.Frames(120);
@@ -45,7 +36,7 @@ TEST(Physics, LayersAndDepthDecideWhatMeets) {
 }
 
 TEST(Physics, MovingIntoDepthOfAColliderRefilters) {
-    EngineFixture f(Recorders());
+    EngineFixture f(HookRecorder::AloneInRegistry());
     f.AddScene(kShelf);
     f.Load("A");
     engine::SceneObject* o = f.Find("OtherDepth");
@@ -55,7 +46,7 @@ TEST(Physics, MovingIntoDepthOfAColliderRefilters) {
 }
 
 TEST(Physics, ATriggerEntryReachesBothSidesOnce) {
-    EngineFixture f(Recorders());
+    EngineFixture f(HookRecorder::AloneInRegistry());
     f.AddScene(R"({"name": "A", "physics": {"gravity": [0, -10]}, "objects": [
         {"name": "Trigger", "position": [0, 0], "collider": {"shape": "box", "size": [10, 1], "trigger": true},
          "behaviours": [{"type": "HookRecorder"}]},
@@ -67,7 +58,7 @@ TEST(Physics, ATriggerEntryReachesBothSidesOnce) {
 }
 
 TEST(Physics, AForceActsOverOneFixedStep) {
-    EngineFixture f(Recorders());
+    EngineFixture f(HookRecorder::AloneInRegistry());
     f.AddScene(R"({"name": "A", "physics": {"gravity": [0, 0]}, "objects": [
         {"name": "Ball", "body": {"mass": 2}, "collider": {"radius": 0.5}}]})");
     f.Load("A");
@@ -79,7 +70,7 @@ TEST(Physics, AForceActsOverOneFixedStep) {
 }
 
 TEST(Physics, RayTakesTheNearestActiveHitOnTheMask) {
-    EngineFixture f(Recorders());
+    EngineFixture f(HookRecorder::AloneInRegistry());
     f.AddScene(R"({"name": "A", "objects": [
         {"name": "Far", "layer": 1, "position": [0, 0, 5], "collider": {"radius": 1}},
         {"name": "Near", "layer": 1, "position": [0, 0, -2], "collider": {"radius": 1}},
