@@ -14,24 +14,20 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ReadFile.hpp"
+
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::ReadFile;
 
 struct Outcome {
     int exit = -1;
     std::string out;
     std::string err;
 };
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class CommandLineTest : public ::testing::Test {
 protected:
@@ -77,8 +73,8 @@ protected:
             ::waitpid(pid, &status, 0);
             run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         }
-        run.out = ReadAll(outPath);
-        run.err = ReadAll(errPath);
+        run.out = ReadFile(outPath);
+        run.err = ReadFile(errPath);
         return run;
     }
 
@@ -159,8 +155,8 @@ TEST_F(CommandLineTest, TheSameSeedAndInputGiveTheSameLogAndDump) {
             args.insert(args.end(), input.begin(), input.end());
             const Outcome run = Juggle(args);
             ASSERT_EQ(run.exit, 0) << run.err;
-            logs[i] = ReadAll(log);
-            dumps[i] = ReadAll(dump);
+            logs[i] = ReadFile(log);
+            dumps[i] = ReadFile(dump);
             // Running out of script or time ends the run as quitting does, so the progress is saved.
             EXPECT_TRUE(fs::exists(data / "playerInfo.dat")) << input[0];
         }
@@ -197,7 +193,7 @@ TEST_F(CommandLineTest, ADumpOfTextThatIsNotUtf8ReplacesTheBadBytesAndTheRunStil
     const Outcome run = Juggle({"--headless", "--script", script.string(), "--data-dir", data.string(), "--dump",
                                 dump.string()});
     ASSERT_EQ(run.exit, 0) << run.err;
-    const std::string text = ReadAll(dump);
+    const std::string text = ReadFile(dump);
     EXPECT_NE(text.find("\"\xEF\xBF\xBD\xEF\xBF\xBD\": 5"), std::string::npos) << text.substr(0, 400);
     EXPECT_NE(text.find("\"coins\": 3"), std::string::npos);
     EXPECT_TRUE(fs::exists(data / "playerInfo.dat"));
@@ -210,8 +206,8 @@ TEST_F(CommandLineTest, OneGamePerDataFolderAndALockLeftByAKilledGameIsTakenOver
                               (dir_ / "first.out").string(), (dir_ / "first.err").string());
     ASSERT_GT(first, 0);
     const std::string lock = (data / "juggle.lock").string();
-    for (int i = 0; i < 500 && ReadAll(lock) != std::to_string(first) + "\n"; ++i) ::usleep(10000);
-    ASSERT_EQ(ReadAll(lock), std::to_string(first) + "\n");
+    for (int i = 0; i < 500 && ReadFile(lock) != std::to_string(first) + "\n"; ++i) ::usleep(10000);
+    ASSERT_EQ(ReadFile(lock), std::to_string(first) + "\n");
 
     const fs::path script = Write("short.script", "frames 3\n");
     const Outcome second = Juggle({"--headless", "--script", script.string(), "--data-dir", data.string()});

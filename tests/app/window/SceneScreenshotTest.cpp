@@ -21,8 +21,10 @@
 #include "engine/audio/core/RecordingMixer.hpp"
 #include "engine/platform/headless/HeadlessPlatform.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "tests/support/Shell.hpp"
 
 namespace fs = std::filesystem;
+using testing_support::RunCommand;
 
 namespace {
 
@@ -84,17 +86,6 @@ TEST(SceneScreenshots, EachSceneIsDrawnWithAllItsPictures) {
     fs::remove_all(data);
 }
 
-std::string RunCommand(const std::string& command, int& code) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    const int status = pclose(pipe);
-    code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
-}
-
 TEST(ScreenshotCommand, WritesWhatThePlayerSeesAndABadPathStopsTheScriptWithItsLine) {
     const fs::path dir = fs::temp_directory_path() / ("juggle-screenshot-command-" + std::to_string(getpid()));
     fs::remove_all(dir);
@@ -113,7 +104,7 @@ TEST(ScreenshotCommand, WritesWhatThePlayerSeesAndABadPathStopsTheScriptWithItsL
         int code = -1;
         const std::string out = RunCommand(std::string(JUGGLE_BINARY) + " --headless --data-dir " + (dir / "data").string() +
                                                " --script " + (dir / "shot.script").string() + " 2>&1",
-                                           code);
+                                           &code);
         EXPECT_EQ(code, c.code) << out;
         if (c.code == 0) {
             SDL_Surface* png = IMG_Load(c.target.c_str());
@@ -136,13 +127,13 @@ TEST(NoDisplay, TheGameSaysSoInOneLineAndTheDemoWritesAPictureOfEachScene) {
     const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(JUGGLE_BINARY) +
                                   " --data-dir " + data.string();
     int code = -1;
-    const std::string refused = RunCommand(noDisplay + " 2>&1", code);
+    const std::string refused = RunCommand(noDisplay + " 2>&1", &code);
     EXPECT_EQ(code, 1) << refused;
     EXPECT_EQ(std::count(refused.begin(), refused.end(), '\n'), 1) << refused;
     EXPECT_NE(refused.find("no display"), std::string::npos) << refused;
     EXPECT_NE(refused.find("--demo"), std::string::npos) << refused;
 
-    const std::string out = RunCommand(noDisplay + " --demo --seconds 3 --screenshot-dir " + dir.string() + " 2>&1", code);
+    const std::string out = RunCommand(noDisplay + " --demo --seconds 3 --screenshot-dir " + dir.string() + " 2>&1", &code);
     EXPECT_EQ(code, 0) << out;
     const fs::path shot = dir / "01-start-menu.png";
     EXPECT_TRUE(fs::exists(shot)) << out;

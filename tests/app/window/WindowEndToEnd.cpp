@@ -25,7 +25,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/ReadFile.hpp"
+#include "tests/support/Shell.hpp"
+
 namespace fs = std::filesystem;
+using testing_support::ReadFile;
+using testing_support::RunCommand;
+using testing_support::ShellQuote;
 using Json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
@@ -34,31 +40,7 @@ namespace {
 constexpr int kWindowWidth = 540, kWindowHeight = 960;  // the window's default size
 constexpr double kRunSeconds = 18;                        // the window closes itself after this
 
-std::string Quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-std::string Capture(const std::string& command, int* code = nullptr) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    const int status = pclose(pipe);
-    if (code) *code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
-}
-
 bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 Json ReadJson(const fs::path& p) { return Json::parse(ReadFile(p)); }
 
@@ -106,10 +88,10 @@ bool PlanFromHeadless(const fs::path& dir, float& playX, float& playY, std::vect
     for (int i = 0; i < 240; ++i) script << "frames 1\ndump " << (dir / ("f" + std::to_string(i) + ".json")).string() << "\n";
     script.close();
     int code = -1;
-    const std::string out = Capture(std::string(JUGGLE_BINARY) + " --headless --seed 1 --data-dir " +
-                                        Quote((dir / "plan-data").string()) + " --script " +
-                                        Quote((dir / "plan.script").string()) + " 2>&1",
-                                    &code);
+    const std::string out = RunCommand(std::string(JUGGLE_BINARY) + " --headless --seed 1 --data-dir " +
+                                           ShellQuote((dir / "plan-data").string()) + " --script " +
+                                           ShellQuote((dir / "plan.script").string()) + " 2>&1",
+                                       &code);
     if (code != 0) return why = "the headless plan failed: " + out, false;
     const Json menu = ReadJson(dir / "menu.json");
     const Json* play = ObjectNamed(menu, "Play Button");
@@ -154,7 +136,7 @@ void Click(const std::string& window, int x, int y) {
 
 /// The game's window, once it is on screen.
 std::string FindWindow() {
-    std::string id = Capture("xdotool search --sync --onlyvisible --name '^Juggle$' 2>/dev/null | head -n 1");
+    std::string id = RunCommand("xdotool search --sync --onlyvisible --name '^Juggle$' 2>/dev/null | head -n 1");
     while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
     return id;
 }
@@ -238,10 +220,10 @@ TEST(WindowEndToEnd, ClickingPlayAndABallInARealWindowLoadsLevel1AndScores) {
     ASSERT_GT(n, 0);
     int code = -1;
     const std::string out =
-        Capture("JUGGLE_E2E_DIR=" + Quote(dir.string()) + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s " +
-                    Quote("-screen 0 720x1280x24") + " " + Quote(self) +
-                    " --gtest_filter=WindowEndToEndPlayer.* 2>&1",
-                &code);
+        RunCommand("JUGGLE_E2E_DIR=" + ShellQuote(dir.string()) + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s " +
+                       ShellQuote("-screen 0 720x1280x24") + " " + ShellQuote(self) +
+                       " --gtest_filter=WindowEndToEndPlayer.* 2>&1",
+                   &code);
     EXPECT_EQ(code, 0) << out;
 
     const fs::path log = dir / "window.log";
@@ -274,7 +256,7 @@ struct Geometry {
 
 Geometry GeometryOf(const std::string& window) {
     Geometry g;
-    std::istringstream lines(Capture("xdotool getwindowgeometry --shell " + window + " 2>/dev/null"));
+    std::istringstream lines(RunCommand("xdotool getwindowgeometry --shell " + window + " 2>/dev/null"));
     for (std::string line; std::getline(lines, line);) {
         const std::size_t eq = line.find('=');
         if (eq == std::string::npos) continue;
@@ -384,13 +366,13 @@ TEST(WindowSize, OnThreeScreensTheWindowFitsGoesFullAndIsKept) {
         fs::remove_all(dir);
         fs::create_directories(dir);
         int code = -1;
-        const std::string inside = "evilwm -fn fixed >/dev/null 2>&1 & sleep 0.3; " + Quote(self) +
+        const std::string inside = "evilwm -fn fixed >/dev/null 2>&1 & sleep 0.3; " + ShellQuote(self) +
                                    " --gtest_filter=WindowSizePlayer.*";
-        const std::string out = Capture("JUGGLE_E2E_DIR=" + Quote(dir.string()) + " JUGGLE_E2E_SCREEN=" + screen +
-                                            " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s " +
-                                            Quote(std::string("-screen 0 ") + screen + "x24") + " sh -c " +
-                                            Quote(inside) + " 2>&1",
-                                        &code);
+        const std::string out = RunCommand("JUGGLE_E2E_DIR=" + ShellQuote(dir.string()) + " JUGGLE_E2E_SCREEN=" + screen +
+                                               " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s " +
+                                               ShellQuote(std::string("-screen 0 ") + screen + "x24") + " sh -c " +
+                                               ShellQuote(inside) + " 2>&1",
+                                           &code);
         EXPECT_EQ(code, 0) << screen << "\n" << out;
         EXPECT_TRUE(fs::exists(dir / "data" / "window.json")) << screen;
         if (!HasFailure()) fs::remove_all(dir);
@@ -404,11 +386,11 @@ TEST(WindowWarnings, GoToStandardErrorAsWellAsTheLog) {
     fs::create_directories(dir);
     std::ofstream(dir / "settings.json") << "{ not json";
     int code = -1;
-    const std::string err = Capture("LSAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a " +
-                                        std::string(JUGGLE_BINARY) + " --seconds 0.5 --data-dir " + Quote((dir / "data").string()) +
-                                        " --settings " + Quote((dir / "settings.json").string()) + " --log " +
-                                        Quote((dir / "log").string()) + " 2>&1 >/dev/null",
-                                    &code);
+    const std::string err = RunCommand("LSAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a " +
+                                           std::string(JUGGLE_BINARY) + " --seconds 0.5 --data-dir " + ShellQuote((dir / "data").string()) +
+                                           " --settings " + ShellQuote((dir / "settings.json").string()) + " --log " +
+                                           ShellQuote((dir / "log").string()) + " 2>&1 >/dev/null",
+                                       &code);
     EXPECT_EQ(code, 0) << err;
     const std::string warning = "Settings " + (dir / "settings.json").string() + " could not be read";
     EXPECT_NE(err.find("juggle: " + warning), std::string::npos) << err;

@@ -27,9 +27,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ReadFile.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::ReadFile;
 
 const fs::path kSpriteDir = fs::path(JUGGLE_SOURCE_DIR) / "assets" / "sprites";
 
@@ -98,13 +101,6 @@ std::vector<SpriteName> ListedSprites() {
 /// Full-screen pictures drawn behind everything; every other sprite sits on top of something.
 bool IsOpaqueBackground(const std::string& name) {
     return name == "background_menu" || name == "background_play";
-}
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 std::vector<fs::path> SvgFiles() {
@@ -296,7 +292,7 @@ TEST_F(SpriteAssets, UseOnlyWhatTheRasteriserDraws) {
     const std::regex reference(R"(url\(#([^)]+)\))");
     for (const auto& path : SvgFiles()) {
         SCOPED_TRACE(path.filename().string());
-        const std::string text = ReadText(path);
+        const std::string text = ReadFile(path);
         for (const auto& needle : unsupported) {
             EXPECT_EQ(text.find(needle), std::string::npos) << "uses " << needle;
         }
@@ -332,7 +328,7 @@ TEST_F(SpriteAssets, UseOnlyWhatTheRasteriserDraws) {
 TEST_F(SpriteAssets, RasteriseAtTheSizeWrittenIntoTheirWidthAndHeight) {
     for (const auto& path : SvgFiles()) {
         SCOPED_TRACE(path.filename().string());
-        const std::string text = ReadText(path);
+        const std::string text = ReadFile(path);
         Surface natural = LoadFromText(text);
         ASSERT_TRUE(natural) << IMG_GetError();
         const std::string doubled = WithSize(text, natural->w * 2, natural->h * 2);
@@ -349,7 +345,7 @@ TEST_F(SpriteAssets, RasteriseAtTheSizeWrittenIntoTheirWidthAndHeight) {
 // ---- Review mode -------------------------------------------------------------------------------
 
 Surface LoadFitted(const std::string& name, int maxW, int maxH) {
-    const std::string text = ReadText(kSpriteDir / (name + ".svg"));
+    const std::string text = ReadFile(kSpriteDir / (name + ".svg"));
     Surface natural = LoadFromText(text);
     if (!natural) {
         return nullptr;

@@ -12,22 +12,18 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include "tests/support/ReadFile.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::ReadFile;
 
 struct HeadlessRun {
     std::string log;
     nlohmann::json dump;
     int code = -1;
 };
-
-std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 /// The start menu, an ad tapped once it is ready, the video run out and (when one shows) closed, a dump.
 HeadlessRun Play(const std::string& name, const nlohmann::json& ads, bool shows = true) {
@@ -43,8 +39,8 @@ HeadlessRun Play(const std::string& name, const nlohmann::json& ads, bool shows 
     HeadlessRun r;
     const int status = std::system(cmd.c_str());
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.log = Read(dir / "log.txt");
-    if (fs::exists(dir / "end.json")) r.dump = nlohmann::json::parse(Read(dir / "end.json"));
+    r.log = ReadFile(dir / "log.txt");
+    if (fs::exists(dir / "end.json")) r.dump = nlohmann::json::parse(ReadFile(dir / "end.json"));
     fs::remove_all(dir);
     return r;
 }
