@@ -115,6 +115,7 @@ struct RealPlay {
     std::vector<std::string> loaded;  ///< the scene a frame loaded, else empty
     std::vector<int> tapped;          ///< fingers put down in the frame
     std::vector<int> made;            ///< objects the frame made
+    std::vector<int> removed;         ///< objects the frame removed
     long taps = 0;
     std::int64_t coins = 0;
     long frameSyncs = 0, otherSyncs = 0;
@@ -153,6 +154,7 @@ RealPlay PlayOneGame(double seconds, std::uint64_t seed) {
         const int crowd = e.GetScenes().GetActiveSceneName() == "Level 1" ? BallCount(e) : 0;
         const long tapsBefore = out.taps;
         const std::uint64_t lastIdBefore = LastObjectId(e);
+        const std::size_t objectsBefore = e.GetWorld().GetObjects().size();
         const Clock::time_point start = Clock::now();
         const double cpu = ThreadSeconds();
         platform.Advance(bench::kFrame);
@@ -163,6 +165,8 @@ RealPlay PlayOneGame(double seconds, std::uint64_t seed) {
         out.crowd.push_back(crowd);
         out.tapped.push_back(static_cast<int>(out.taps - tapsBefore));
         out.made.push_back(static_cast<int>(std::max<std::uint64_t>(LastObjectId(e), lastIdBefore) - lastIdBefore));
+        out.removed.push_back(static_cast<int>(objectsBefore + static_cast<std::size_t>(out.made.back()) -
+                                               e.GetWorld().GetObjects().size()));
         const bool load = e.GetScenes().GetActiveSceneName() != scene || i == 0;
         scene = e.GetScenes().GetActiveSceneName();
         out.loaded.push_back(load ? scene : std::string());
@@ -241,10 +245,11 @@ void WriteTrace(const RealPlay& real, std::uint64_t turn) {
     const char* path = std::getenv("JUGGLE_PLAY_TRACE");
     if (!path || !*path) return;
     std::ofstream out(path, turn == 1 ? std::ios::trunc : std::ios::app);
-    if (turn == 1) out << "turn\tframe\tcpu_us\twall_us\tballs\ttaps\tmade\tloaded\n";
+    if (turn == 1) out << "turn\tframe\tcpu_us\twall_us\tballs\ttaps\tmade\tremoved\tloaded\n";
     for (std::size_t i = 0; i < real.frame.size(); ++i)
         out << turn << '\t' << i << '\t' << real.frame[i] * 1e6 << '\t' << real.wall[i] * 1e6 << '\t' << real.crowd[i]
-            << '\t' << real.tapped[i] << '\t' << real.made[i] << '\t' << real.loaded[i] << '\n';
+            << '\t' << real.tapped[i] << '\t' << real.made[i] << '\t' << real.removed[i] << '\t'
+            << real.loaded[i] << '\n';
     if (!out) std::fprintf(stderr, "bench_playbench: could not write the trace to %s\n", path);
 }
 

@@ -141,6 +141,7 @@ void Engine::UpdateBehaviours() {
 }
 
 void Engine::StepParticles() {
+    if (world->withParticles == 0) return;
     for (SceneObject* o : world->GetObjects()) {
         ParticleSystem* p = o->GetParticles();
         if (!p || !o->IsActive() || o->IsRemovalRequested()) continue;

@@ -99,7 +99,10 @@ AudioSource& SceneObject::AddAudio() {
     return *audio;
 }
 ParticleSystem& SceneObject::AddParticles() {
-    if (!particles) particles = std::make_unique<ParticleSystem>();
+    if (!particles) {
+        particles = std::make_unique<ParticleSystem>();
+        ++GetWorld().withParticles;
+    }
     return *particles;
 }
 void SceneObject::SetBody(std::unique_ptr<RigidBody> value) { body = std::move(value); }

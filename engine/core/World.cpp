@@ -195,6 +195,7 @@ void World::Compact() {
 void World::Free(SceneObject& object) {
     const ObjectHandle h = object.handle;
     Slot& slot = slots[h.index];
+    if (object.GetParticles()) --withParticles;
     slot.object.reset();
     ++slot.generation;
     freeSlots.push_back(h.index);

@@ -105,6 +105,7 @@ private:
     std::vector<ObjectHandle> removals;
     std::vector<std::vector<SceneObject*>> spareLists;   ///< lent out by BorrowList, kept for their room
     std::uint64_t nextId = 1;
+    std::size_t withParticles = 0;  ///< objects that have a particle system: the frame skips the scan at none
     bool needsCompact = false;
 };
 

@@ -13,11 +13,13 @@
 namespace game {
 
 void TapScorePopup::OnTouchDown(engine::Vec3 point) {
-    const GameSession* session = world().FindObjectOfType<GameSession>();
-    if (!session || session->pointsPerBallTapped <= 1 || popupTemplate.IsNone()) return;
+    const engine::SceneObject* kept = session.GetObject();
+    if (!kept || !kept->IsActive() || kept->IsRemovalRequested()) session.Set(world().FindObjectOfType<GameSession>());
+    const GameSession* current = session.Get();
+    if (!current || current->pointsPerBallTapped <= 1 || popupTemplate.IsNone()) return;
     point.z = popupZ;
     if (engine::SceneObject* popup = engine().GetScenes().Instantiate(popupTemplate, point, 0))
-        if (engine::TextMesh* text = popup->GetText()) text->text = "+" + std::to_string(session->pointsPerBallTapped);
+        if (engine::TextMesh* text = popup->GetText()) text->text = "+" + std::to_string(current->pointsPerBallTapped);
 }
 
 void TapScorePopup::Describe(engine::Registry& r) {

@@ -11,6 +11,8 @@ class Registry;
 
 namespace game {
 
+class GameSession;
+
 class TapScorePopup : public engine::Behaviour {
 public:
     engine::PrefabRef popupTemplate;   ///< a text object carrying ScorePopup
@@ -18,6 +20,9 @@ public:
 
     void OnTouchDown(engine::Vec3 point);
     static void Describe(engine::Registry& registry);
+
+private:
+    engine::BehaviourRef<GameSession> session;  ///< found on the first tap, not searched for on every one
 };
 
 } // namespace game

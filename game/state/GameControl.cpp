@@ -8,7 +8,6 @@
 #include "engine/scene/Registry.hpp"
 #include "game/state/PlayerData.hpp"
 #include "game/state/PlayerDataFile.hpp"
-#include "game/state/ProgressNotice.hpp"
 
 namespace game {
 
@@ -48,7 +47,7 @@ void GameControl::SaveWhenGameEnds() {
 
 void GameControl::OnUpdate() {
     SaveSlot().Poll(log());
-    ProgressNotice::Watch(engine(), SaveSlot().Failing());
+    ProgressNotice::Watch(engine(), SaveSlot().Failing(), progressNotice);
     // The device's back key arrives as Escape. Quitting disables every object, which saves.
     if (engine().GetInput().GetKeyDown(engine::kKeyEscape)) engine().GetPlatform().Quit();
 }

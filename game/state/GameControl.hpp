@@ -8,6 +8,7 @@
 
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Ref.hpp"
+#include "game/state/ProgressNotice.hpp"
 #include "game/state/SavedFields.hpp"
 
 namespace engine {
@@ -51,6 +52,9 @@ public:
     std::string SavePath() const;
 
     static void Describe(engine::Registry& registry);
+
+private:
+    ProgressNotice::Shown progressNotice;
 };
 
 } // namespace game

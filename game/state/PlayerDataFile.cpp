@@ -278,7 +278,9 @@ std::string PlayerDataFile::MoveAside(const std::string& path, std::string& reas
 struct PlayerDataSlot::Shared {
     std::mutex mutex;
     std::vector<std::string> failures;  // lines for the log, oldest first
-    bool failing = false;
+    // Written under the mutex; read without it, so that a frame with nothing new takes no lock.
+    std::atomic<bool> anyFailures{false};  // failures is not empty
+    std::atomic<bool> failing{false};
 };
 
 PlayerDataSlot::PlayerDataSlot() : shared(std::make_shared<Shared>()) {}
@@ -350,6 +352,7 @@ void PlayerDataSlot::SaveInBackground(const std::string& path, const PlayerData&
         if (!line.empty()) {
             try {
                 outcome->failures.push_back(std::move(line));
+                outcome->anyFailures = true;
             } catch (const std::exception&) {
             }
         }
@@ -364,10 +367,12 @@ bool PlayerDataSlot::Save(const std::string& path, const PlayerData& data, engin
 }
 
 void PlayerDataSlot::Poll(engine::Log& log) {
+    if (!shared->anyFailures.load(std::memory_order_acquire)) return;
     std::vector<std::string> lines;
     {
         std::lock_guard lock(shared->mutex);
         lines.swap(shared->failures);
+        shared->anyFailures = false;
     }
     for (const std::string& line : lines) WriteLine(log, line);
 }
@@ -375,8 +380,7 @@ void PlayerDataSlot::Poll(engine::Log& log) {
 bool PlayerDataSlot::Failing() const {
     // A file that could not be read will not be written over: nothing can be saved from the start.
     if (refused || last == Last::unreadable) return true;
-    std::lock_guard lock(shared->mutex);
-    return shared->failing;
+    return shared->failing.load(std::memory_order_acquire);
 }
 
 } // namespace game

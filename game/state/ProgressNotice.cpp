@@ -19,12 +19,19 @@ constexpr float kCharacterSize = 0.016f;
 constexpr float kMenuCameraSize = 5.0f;
 } // namespace
 
-void ProgressNotice::Watch(engine::Engine& engine, bool saveFailing) {
+void ProgressNotice::Watch(engine::Engine& engine, bool saveFailing, Shown& watched) {
     services::Wallet* wallet = engine.Service<services::Wallet>();
     if (wallet) wallet->Poll();
     const bool kept = (!wallet || wallet->IsKeeping()) && !saveFailing;
     engine::World& world = engine.GetWorld();
-    engine::SceneObject* shown = world.Find(kObjectName);
+    // Only the watcher makes the notice: after one search for a notice made before it, its own
+    // reference says whether one is shown.
+    if (!watched.looked) {
+        watched.notice.Set(world.Find(kObjectName));
+        watched.looked = true;
+    }
+    engine::SceneObject* shown = watched.notice.Get();
+    if (shown && (!shown->IsActive() || shown->IsRemovalRequested())) shown = nullptr;
     if (kept) {
         if (shown) world.RequestRemoval(*shown);
         return;
@@ -39,6 +46,7 @@ void ProgressNotice::Watch(engine::Engine& engine, bool saveFailing) {
              {"behaviours", Json::array({{{"type", "ProgressNotice"}}})}},
         "the progress notice");
     world.KeepAcrossLoads(notice);
+    watched.notice.Set(&notice);
     if (auto* behaviour = notice.GetBehaviour<ProgressNotice>()) behaviour->Follow();
 }
 

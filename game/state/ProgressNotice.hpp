@@ -5,6 +5,7 @@
 // camera across scenes, and goes when everything is kept again; nothing of it exists otherwise.
 
 #include "engine/core/Behaviour.hpp"
+#include "engine/core/Ref.hpp"
 
 namespace engine {
 class Engine;
@@ -18,8 +19,14 @@ public:
     static constexpr const char* kObjectName = "Progress Notice";
     static constexpr const char* kText = "Progress is not being saved";
 
+    /// The notice one watcher made, kept so that a frame needs no search by name to find it.
+    struct Shown {
+        engine::ObjectRef notice;
+        bool looked = false;  ///< the world has been searched once for a notice made before
+    };
+
     /// Once a frame: lets the wallet take in its writes and try again, then shows or removes the notice.
-    static void Watch(engine::Engine& engine, bool saveFailing);
+    static void Watch(engine::Engine& engine, bool saveFailing, Shown& shown);
 
     void OnUpdate() override { Follow(); }
     static void Describe(engine::Registry& registry);

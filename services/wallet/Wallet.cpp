@@ -471,12 +471,11 @@ void Wallet::Recompute() const {
 }
 
 void Wallet::TakeResults() const {
-    if (!persistent) return;
+    if (!persistent || !shared->changed.load(std::memory_order_acquire)) return;
     std::string failure;
     {
         std::lock_guard lock(shared->mutex);
-        if (!shared->changed) return;
-        shared->changed = false;
+        if (!shared->changed.exchange(false)) return;
         failure = shared->failure;
         Recompute();
     }

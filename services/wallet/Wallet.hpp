@@ -29,6 +29,7 @@
 
 #include "services/wallet/PurchaseResult.hpp"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -136,7 +137,8 @@ private:
         Entries storedOwned;
         std::string failure;         ///< why the last write failed; empty once one succeeds
         std::map<std::uint64_t, PurchaseResult> purchases;  ///< answers for Purchase
-        bool changed = false;        ///< something above changed since the game last looked
+        std::atomic<bool> changed{false};  ///< something above changed since the game last looked (set under
+                                           ///< the mutex; read without it to skip an idle frame's lock)
     };
 
     std::string OpenFile(const std::filesystem::path& dataFolder);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.hpp"
+#include "engine/core/ParticleSystem.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "tests/support/EngineFixture.hpp"
 #include "tests/support/HookRecorder.hpp"
@@ -118,6 +119,30 @@ TEST(Frame, LookupsSeeActiveObjectsOnly) {
     f.Frame();
     EXPECT_EQ(f.log.Count("Ball.OnStart"), 2);
     EXPECT_EQ(f.log.Count("Ball.OnEnable"), 2);
+}
+
+TEST(Frame, BurstsPlayAndGoWhetherOrNotOthersCameBefore) {
+    EngineFixture f(HookRecorder::AloneInRegistry());
+    f.AddScene(R"({"name": "A", "objects": []})");
+    f.Load("A");
+    auto burst = [&](const std::string& name) {
+        engine::SceneObject& o = f.World().Create(name);
+        o.AddParticles().settings.lifetime = 0.1f;
+        return o.GetHandle();
+    };
+    // One burst, then two at once, then one after the world has had none for a while.
+    for (int count : {1, 2, 1}) {
+        std::vector<engine::ObjectHandle> made;
+        for (int i = 0; i < count; ++i) made.push_back(burst("Burst " + std::to_string(i)));
+        f.Frame();
+        for (engine::ObjectHandle h : made) {
+            ASSERT_NE(f.World().Get(h), nullptr);
+            EXPECT_TRUE(f.World().Get(h)->GetParticles()->Emitted());
+        }
+        f.Frames(12);
+        for (engine::ObjectHandle h : made) EXPECT_EQ(f.World().Get(h), nullptr);
+        f.Frames(3);
+    }
 }
 
 TEST(Frame, RoutinesWaitRealTimeEvenWhenGameTimeStands) {
