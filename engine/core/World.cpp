@@ -143,14 +143,9 @@ void World::FlushRemovals() {
     // A disabled hook may ask for more removals; they are carried out in this same flush.
     for (std::size_t i = 0; i < removals.size(); ++i) {
         SceneObject* o = Get(removals[i]);
-        if (!o) continue;
-        DisableBehaviours(*o);
-        for (auto& b : o->behaviours) b->dead = true;
-        doomed.push_back(o);
+        if (o) Retire(*o, doomed);
     }
-    removals.clear();
-    Compact();
-    for (SceneObject* o : doomed) Free(*o);
+    FreeRetired(doomed);
 }
 
 void World::RemoveSceneObjects() {
@@ -160,10 +155,18 @@ void World::RemoveSceneObjects() {
         if (o->keptAcrossLoads && !o->removalRequested) continue;
         if (Get(o->handle) != o) continue;
         o->removalRequested = true;
-        DisableBehaviours(*o);
-        for (auto& b : o->behaviours) b->dead = true;
-        doomed.push_back(o);
+        Retire(*o, doomed);
     }
+    FreeRetired(doomed);
+}
+
+void World::Retire(SceneObject& object, std::vector<SceneObject*>& doomed) {
+    DisableBehaviours(object);
+    for (auto& b : object.behaviours) b->dead = true;
+    doomed.push_back(&object);
+}
+
+void World::FreeRetired(const std::vector<SceneObject*>& doomed) {
     removals.clear();
     Compact();
     for (SceneObject* o : doomed) Free(*o);

@@ -95,6 +95,11 @@ private:
 
     void Free(SceneObject& object);
     void Compact();
+    /// Removal, first half: the object is switched off (its disabled hooks run), its behaviours are
+    /// marked dead, and it joins `doomed`.
+    void Retire(SceneObject& object, std::vector<SceneObject*>& doomed);
+    /// Removal, second half: the queue is emptied, the lists are compacted, then `doomed` is freed.
+    void FreeRetired(const std::vector<SceneObject*>& doomed);
 
     Engine* engine;
     std::vector<Slot> slots;
