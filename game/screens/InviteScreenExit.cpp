@@ -1,5 +1,7 @@
 #include "game/screens/InviteScreenExit.hpp"
 
+#include "game/screens/InviteScreenSlides.hpp"
+
 namespace game {
 
 InviteScreenExit::InviteScreenExit(std::string_view targetScene, std::string_view blankedContainer)
@@ -10,13 +12,7 @@ InviteScreenExit::InviteScreenExit(std::string_view targetScene, std::string_vie
                  .lookUpOnPress = false,
                  .clearsMenuBalls = false,
                  .blankedContainer = blankedContainer}) {
-    group.Add("Invite Friends", InviteFriends, InviteFriendsEndPosition);
-    group.Add("QR", QRImage, QRImageEndPosition);
-    group.Add("Copy Link", CopyLinkButton, CopyLinkEndPosition);
-    group.Add("High Score Label", HighScoreLabel, HighScoreLabelEndPosition);
-    group.Add("High Score Text", HighScoreText, HighScoreTextEndPosition);
-    group.Add("Main Menu Button", HomeScreenButton, HomeScreenButtonEndPosition);
-    group.Add("Back to Game Over", BackToGameOverScreenButton, BackToGameOverScreenButtonEndPosition);
+    AddInviteScreenSlides(group, *this);
 }
 
 } // namespace game

@@ -1,19 +1,14 @@
 #include "game/screens/LinkSceneLoad.hpp"
 
 #include "engine/scene/Registry.hpp"
+#include "game/screens/InviteScreenSlides.hpp"
 
 namespace game {
 
 LinkSceneLoad::LinkSceneLoad()
     : IntroSlide({&movementSpeed, &LinkSceneLoadMovement, "LinkSceneLoadMovement",
                   &QRImage, &QRImageEndPosition}) {
-    group.Add("Invite Friends", InviteFriends, InviteFriendsEndPosition);
-    group.Add("QR", QRImage, QRImageEndPosition);
-    group.Add("Copy Link", CopyLinkButton, CopyLinkEndPosition);
-    group.Add("High Score Label", HighScoreLabel, HighScoreLabelEndPosition);
-    group.Add("High Score Text", HighScoreText, HighScoreTextEndPosition);
-    group.Add("Main Menu Button", HomeScreenButton, HomeScreenButtonEndPosition);
-    group.Add("Back to Game Over", BackToGameOverScreenButton, BackToGameOverScreenButtonEndPosition);
+    AddInviteScreenSlides(group, *this);
 }
 
 void LinkSceneLoad::Describe(engine::Registry& r) {
