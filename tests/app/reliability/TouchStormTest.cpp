@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/BuildOrder.hpp"
 #include "tests/support/EnvironmentNumber.hpp"
 
 #include <cerrno>
@@ -105,21 +106,10 @@ protected:
     fs::path dir;
 };
 
-/// The scenes of the build list, by name, in build order.
-std::vector<std::string> SceneNames(const fs::path& data) {
-    engine::HeadlessPlatform platform(data.string(), "com.juggle.game");
-    engine::RecordingMixer mixer;
-    engine::Log log;
-    app::GameAppConfig config;
-    config.scenesDir = app::DefaultScenesDir();
-    app::GameApp game(platform, mixer, log, config);
-    return game.Engine().GetScenes().GetBuildOrder();
-}
-
 TEST_F(TouchStormTest, EverySceneSurvivesRandomTouchesOnEveryFinger) {
     const long frames = NumberFromEnvironment("JUGGLE_STORM_FRAMES", 3000, 1, 100000000);
     const auto seed = static_cast<std::uint32_t>(NumberFromEnvironment("JUGGLE_STORM_SEED", 1, 0, UINT32_MAX));
-    const std::vector<std::string> scenes = SceneNames(dir);
+    const std::vector<std::string> scenes = testing_support::SceneNamesInBuildOrder(dir);
     ASSERT_FALSE(scenes.empty());
 
     for (std::size_t s = 0; s < scenes.size(); ++s) {

@@ -21,6 +21,7 @@
 #include "engine/audio/core/RecordingMixer.hpp"
 #include "engine/platform/headless/HeadlessPlatform.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "tests/support/BuildOrder.hpp"
 #include "tests/support/Shell.hpp"
 
 namespace fs = std::filesystem;
@@ -42,16 +43,7 @@ TEST(SceneScreenshots, EachSceneIsDrawnWithAllItsPictures) {
     const fs::path data = fs::temp_directory_path() / ("juggle-scene-screenshots-" + std::to_string(getpid()));
     fs::remove_all(data);
 
-    std::vector<std::string> scenes;
-    {
-        engine::HeadlessPlatform platform(data.string(), "com.juggle.game");
-        engine::RecordingMixer mixer;
-        engine::Log log;
-        app::GameAppConfig config;
-        config.scenesDir = app::DefaultScenesDir();
-        app::GameApp probe(platform, mixer, log, config);
-        scenes = probe.Engine().GetScenes().GetBuildOrder();
-    }
+    const std::vector<std::string> scenes = testing_support::SceneNamesInBuildOrder(data);
     ASSERT_EQ(scenes.size(), 5u);
 
     for (const std::string& scene : scenes) {
