@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-namespace testsupport {
+namespace testing_support {
 
 /// The whole number in environment variable `name`, or `fallback` when it is unset or empty. A value that
 /// is not a number in [low, high] fails the test and gives the fallback.
@@ -25,4 +25,4 @@ inline long NumberFromEnvironment(const char* name, long fallback, long low, lon
     return value;
 }
 
-} // namespace testsupport
+} // namespace testing_support

@@ -38,7 +38,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using testsupport::NumberFromEnvironment;
+using testing_support::NumberFromEnvironment;
 
 struct SoakRun {
     int status = -1;

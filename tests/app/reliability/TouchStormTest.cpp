@@ -38,7 +38,7 @@ namespace fs = std::filesystem;
 using engine::InputEvent;
 using engine::TouchPhase;
 
-using testsupport::NumberFromEnvironment;
+using testing_support::NumberFromEnvironment;
 
 /// Random touches for one frame, with the fingers it has put down remembered between frames.
 class Storm {

@@ -37,7 +37,7 @@ namespace fs = std::filesystem;
 using game::PlayerData;
 using game::PlayerDataFile;
 
-using testsupport::NumberFromEnvironment;
+using testing_support::NumberFromEnvironment;
 
 /// Generation g of the data: starLevel is g itself, every other member a different mix of it, so a
 /// file put together from two generations cannot pass for either.

@@ -45,7 +45,7 @@ using services::ShopItem;
 using services::Wallet;
 using Entries = std::map<std::string, std::int32_t>;
 
-using testsupport::NumberFromEnvironment;
+using testing_support::NumberFromEnvironment;
 
 struct State {
     Entries balances;
