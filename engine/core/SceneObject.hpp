@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/ObjectHandle.hpp"
@@ -102,8 +104,14 @@ public:
 
     const std::vector<std::unique_ptr<Behaviour>>& GetBehaviours() const { return behaviours; }
     template <class T> T* GetBehaviour() const {
-        for (auto& b : behaviours)
-            if (auto* t = dynamic_cast<T*>(b.get())) return t;
+        for (auto& b : behaviours) {
+            // A final type has no subclasses: comparing the exact type says the same as the cast, for less.
+            if constexpr (std::is_final_v<T>) {
+                if (b && typeid(*b) == typeid(T)) return static_cast<T*>(b.get());
+            } else if (auto* t = dynamic_cast<T*>(b.get())) {
+                return t;
+            }
+        }
         return nullptr;
     }
 

@@ -12,7 +12,7 @@ class Registry;
 
 namespace game {
 
-class PlayBackgroundMusic : public engine::Behaviour {
+class PlayBackgroundMusic final : public engine::Behaviour {
 public:
     /// The surviving player; owns its object through the kept set.
     static engine::BehaviourRef<PlayBackgroundMusic> MusicControl;

@@ -15,7 +15,7 @@ class Registry;
 
 namespace game {
 
-class DestroyBall : public engine::Behaviour {
+class DestroyBall final : public engine::Behaviour {
 public:
     engine::Sprite destroyBall1, destroyBall2, destroyBall3, destroyBall4, destroyBall5, destroyBall6;
     std::vector<engine::Sprite> destroyBallSprites;

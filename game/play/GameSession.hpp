@@ -13,7 +13,7 @@ class Registry;
 
 namespace game {
 
-class GameSession : public engine::Behaviour {
+class GameSession final : public engine::Behaviour {
 public:
     engine::ComponentRef<engine::TextMesh> scoreText;
     engine::ComponentRef<engine::TextMesh> highScoreText;

@@ -19,7 +19,7 @@ namespace game {
 
 class PlayerDataSlot;
 
-class GameControl : public engine::Behaviour {
+class GameControl final : public engine::Behaviour {
 public:
     static engine::BehaviourRef<GameControl> control;
     static std::string previousSceneName;
