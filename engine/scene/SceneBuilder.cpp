@@ -262,7 +262,9 @@ ObjectPlan SceneBuilder::Plan(const Registry& registry, const Json& def, const s
         const Json& j = def.at("audio");
         const std::string w = where + " audio";
         CheckKeys(j, {"clip", "volume", "loop", "playOnAwake"}, w);
-        ObjectPlan::Audio& a = plan.audio.emplace();
+        // Built from a value: with clang and libstdc++ (the fuzz build), a nested struct with member
+        // initialisers does not count as default-constructible for its enclosing class's std::optional.
+        ObjectPlan::Audio& a = plan.audio.emplace(ObjectPlan::Audio{});
         a.clip = Text(j, "clip", "", w);
         a.volume = Number(j, "volume", 1, w);
         a.loop = Boolean(j, "loop", false, w);
