@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <typeindex>
+#include <typeinfo>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -64,10 +65,14 @@ public:
 
     /// Services the game brings (its wallet, ad network, settings): handed in by the application, looked
     /// up by behaviours. The engine does not own them.
-    template <class T> void Provide(T* service) { services[std::type_index(typeid(T))] = service; }
+    template <class T> void Provide(T* service) {
+        const std::size_t i = FindService(typeid(T));
+        if (i < services.size()) services[i].second = service;
+        else services.emplace_back(&typeid(T), service);
+    }
     template <class T> T* Service() const {
-        auto it = services.find(std::type_index(typeid(T)));
-        return it == services.end() ? nullptr : static_cast<T*>(it->second);
+        const std::size_t i = FindService(typeid(T));
+        return i < services.size() ? static_cast<T*>(services[i].second) : nullptr;
     }
 
     /// A service's turn in every frame (step 6: after the routines, before the end of the frame), given
@@ -99,7 +104,13 @@ private:
     std::vector<AppEvent> appEvents;
     std::vector<class Behaviour*> startBatch;
     std::function<void(SceneObject&, SceneObject&)> triggerSink;
-    std::map<std::type_index, void*> services;
+    /// A handful of services, looked up every frame: a short list beats a map keyed by type names.
+    std::vector<std::pair<const std::type_info*, void*>> services;
+    std::size_t FindService(const std::type_info& type) const {
+        std::size_t i = 0;
+        while (i < services.size() && services[i].first != &type && *services[i].first != type) ++i;
+        return i;
+    }
     std::vector<std::function<void(double)>> serviceSteps;
     double lastRealTime = 0;
     bool shutDown = false;
