@@ -77,11 +77,13 @@ void BallBehavior3D::BallTouchedActions() {
         session->AddToScore();
         if (session->ShouldCountTaps) session->AddToTapCounter();
     }
-    if (session && ShouldSplit(n, session->tapCounter))
+    if (session && ShouldSplit(n, session->tapCounter)) {
         SpawnBall();
-    else
+        CountNumberOfBallsOnScreen();
+    } else {
+        // Nothing since the count made, removed or switched an object: the list still holds.
         SetVelocity({xPush, yPush, 0});
-    CountNumberOfBallsOnScreen();
+    }
 }
 
 void BallBehavior3D::SpawnBall() {
