@@ -107,7 +107,7 @@ public:
         for (auto& b : behaviours) {
             // A final type has no subclasses: comparing the exact type says the same as the cast, for less.
             if constexpr (std::is_final_v<T>) {
-                if (b && typeid(*b) == typeid(T)) return static_cast<T*>(b.get());
+                if (b && IsExactly<T>(*b)) return static_cast<T*>(b.get());
             } else if (auto* t = dynamic_cast<T*>(b.get())) {
                 return t;
             }
@@ -120,6 +120,10 @@ public:
 
 private:
     friend class World;
+
+    /// Whether `b` is of exactly type T. A template of its own, so that Behaviour, only declared here,
+    /// need be complete only where GetBehaviour is used (clang checks typeid(*b) at once otherwise).
+    template <class T, class B> static bool IsExactly(const B& b) { return typeid(b) == typeid(T); }
 
     World* world;
     ObjectHandle handle;
