@@ -1,9 +1,11 @@
 #include "app/lib/WindowRunner.hpp"
 
 #include <cmath>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <utility>
 
 #include "app/lib/Autoplay.hpp"
 #include "app/lib/FramePacing.hpp"
@@ -13,6 +15,8 @@
 #include "app/lib/StartupMark.hpp"
 #include "app/lib/StateDump.hpp"
 #include "engine/audio/sdl/SdlMixer.hpp"
+#include "engine/audio/synth/ClipCache.hpp"
+#include "engine/core/BackgroundQueue.hpp"
 #include "engine/platform/sdl/SdlPlatform.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/scene/SceneError.hpp"
@@ -40,6 +44,23 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
     if (logFile.is_open()) log.SetSink([&logFile](const std::string& e) { logFile << e << '\n' << std::flush; });
     log.SetWarningSink([&err](const std::string& e) { err << "juggle: " << e << '\n' << std::flush; });
 
+    // Made on workers while SDL starts: the window's icon (an SVG drawn) and the sound effects
+    // (synthesised; GameApp hands them to the mixer, waiting for them if they are not made yet).
+    std::shared_ptr<SDL_Surface> icon;  // before its worker, which may still be writing it if SDL cannot start
+    engine::BackgroundQueue iconAhead, clipsAhead;
+    iconAhead.Post([&icon, path = DefaultAssetsDir() + "/sprites/ball_1.svg"] {
+        try {
+            icon = engine::SdlPlatform::ReadIcon(path);
+        } catch (const std::exception&) {
+        }
+    });
+    clipsAhead.Post([folder = DefaultAssetsDir() + "/sounds"] {
+        try {
+            engine::ClipCache::Shared(folder, false, nullptr);
+        } catch (const std::exception&) {
+        }
+    });
+
     engine::SdlPlatformOptions platformOptions;
     platformOptions.dataDir = options.dataDir.value_or("");
     platformOptions.hidden = true;  // shown once the renderer is made
@@ -47,7 +68,8 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
     platformOptions.fullscreen = options.fullscreen;
     platformOptions.rememberWindow = true;
     engine::SdlPlatform platform(platformOptions);  // throws NoDisplayError: nothing has run yet
-    platform.SetIcon(DefaultAssetsDir() + "/sprites/ball_1.svg");
+    iconAhead.Wait();
+    platform.SetIcon(icon);
     engine::SdlMixer mixer;  // silent when there is no sound device; the game plays on
     if (!mixer.IsOpen()) err << "juggle: playing without sound: " << mixer.GetError() << '\n';
 
@@ -65,22 +87,26 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
             err << "juggle: no scene named '" << *options.scene << "'\n";
             return 2;
         }
+        // The first scene is built before the renderer is made, so that the pictures of its first frame
+        // are drawn on workers while the renderer (which loads the GL driver) is being made.
+        app.Start();
+        SceneDrawer drawer;
+        engine::DrawList list;
+        drawer.Fill(app.Engine(), list);
         engine::RendererOptions renderOptions;
         renderOptions.assetsDir = DefaultAssetsDir();
         renderOptions.log = &log;
+        renderOptions.prefetch = engine::Renderer::Prefetch(platform.GetWindow(), list, renderOptions.assetsDir);
         std::unique_ptr<engine::Renderer> renderer;
         try {
-            renderer = engine::Renderer::ForWindow(platform.GetWindow(), renderOptions);
+            renderer = engine::Renderer::ForWindow(platform.GetWindow(), std::move(renderOptions));
         } catch (const std::exception& e) {
             err << "juggle: " << e.what() << '\n';
             return 1;
         }
         RegisterGameImages(*renderer, app.Settings());
         platform.Show();
-        SceneDrawer drawer;
-        engine::DrawList list;
 
-        app.Start();
         engine::Engine& engine = app.Engine();
         std::string shownScene;
         long long framesLeft = -1;

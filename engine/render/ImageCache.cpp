@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/Parallel.hpp"
+
 namespace engine {
 
 namespace {
@@ -45,34 +47,52 @@ int ImageCache::LongSideBucket(SvgSize natural, float pixelWidth, float pixelHei
     return std::clamp(static_cast<int>(std::lround(bucket)), minLongSide, maxLongSide);
 }
 
+std::string ImageCache::ReadSvg(const std::filesystem::path& path, std::string& svg, SvgSize& natural) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return "not found";
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || size > maxSvgBytes) return "is unreadable or too big";
+    svg.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    const std::optional<SvgSize> found = SvgSizer::NaturalSize(svg);
+    if (!found) {
+        svg.clear();
+        return "is not an SVG with a size";
+    }
+    natural = *found;
+    return "";
+}
+
 bool ImageCache::Load(const std::string& name, Image& image) {
     if (!IsSafeName(name)) {
         log.Once("image:" + name, "Renderer: bad image name '" + name + "'; drawing a placeholder");
         return false;
     }
     const std::filesystem::path path = spritesDir / (name + ".svg");
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        log.Once("image:" + name, "Renderer: image '" + name + "' not found (" + path.string() + "); drawing a placeholder");
-        return false;
+    const std::string problem = ReadSvg(path, image.svg, image.natural);
+    if (problem.empty()) return true;
+    log.Once("image:" + name, "Renderer: image '" + name + "' " + problem + " (" + path.string() + "); drawing a placeholder");
+    return false;
+}
+
+SvgPixels ImageCache::MakePixels(const std::string& svg, int width, int height) {
+    SvgPixels made;
+    const std::optional<std::string> sized = SvgSizer::Resized(svg, width, height);
+    if (!sized) {
+        made.problem = "cannot resize its root element";
+        return made;
     }
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error || size > maxSvgBytes) {
-        log.Once("image:" + name, "Renderer: image '" + name + "' is unreadable or too big (" + path.string() +
-                                      "); drawing a placeholder");
-        return false;
+    SDL_RWops* stream = SDL_RWFromConstMem(sized->data(), static_cast<int>(sized->size()));
+    made.surface = stream ? IMG_LoadSVG_RW(stream) : nullptr;
+    if (stream) SDL_RWclose(stream);
+    if (made.surface && (made.surface->w <= 0 || made.surface->h <= 0)) {
+        SDL_FreeSurface(made.surface);
+        made.surface = nullptr;
+        made.problem = SDL_GetError();
+    } else if (!made.surface) {
+        made.problem = IMG_GetError();
     }
-    image.svg.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    const std::optional<SvgSize> natural = SvgSizer::NaturalSize(image.svg);
-    if (!natural) {
-        log.Once("image:" + name, "Renderer: image '" + name + "' is not an SVG with a size (" + path.string() +
-                                      "); drawing a placeholder");
-        image.svg.clear();
-        return false;
-    }
-    image.natural = *natural;
-    return true;
+    return made;
 }
 
 ImageRaster* ImageCache::Rasterise(const std::string& name, Image& image, int w, int h, int longSide, bool exact,
@@ -80,16 +100,13 @@ ImageRaster* ImageCache::Rasterise(const std::string& name, Image& image, int w,
     ++rasterised;
 
     SDL_Texture* texture = nullptr;
-    std::string problem;
-    if (const std::optional<std::string> sized = SvgSizer::Resized(image.svg, w, h)) {
-        SDL_RWops* stream = SDL_RWFromConstMem(sized->data(), static_cast<int>(sized->size()));
-        SDL_Surface* surface = stream ? IMG_LoadSVG_RW(stream) : nullptr;
-        if (stream) SDL_RWclose(stream);
-        if (surface && surface->w > 0 && surface->h > 0) texture = SDL_CreateTextureFromSurface(renderer, surface);
-        if (!texture) problem = surface ? SDL_GetError() : IMG_GetError();
-        if (surface) SDL_FreeSurface(surface);
-    } else {
-        problem = "cannot resize its root element";
+    std::optional<SvgPixels> ahead = prefetch ? prefetch->Take(name, image.svg, w, h) : std::nullopt;
+    SvgPixels made = ahead ? std::move(*ahead) : MakePixels(image.svg, w, h);
+    std::string& problem = made.problem;
+    if (made.surface) {
+        texture = SDL_CreateTextureFromSurface(renderer, made.surface);
+        if (!texture) problem = SDL_GetError();
+        SDL_FreeSurface(made.surface);
     }
 
     ImageRaster* slot = nullptr;  // an empty one, else the least recently used
@@ -170,10 +187,15 @@ ImageRaster* ImageCache::Get(const std::string& name, float pixelWidth, float pi
                 nearest = &raster;
         if (nearest) return nearest;
     }
-    const double scale = bucket / static_cast<double>(std::max(image.natural.width, image.natural.height));
-    const int w = std::clamp(static_cast<int>(std::lround(image.natural.width * scale)), 1, longSideLimit);
-    const int h = std::clamp(static_cast<int>(std::lround(image.natural.height * scale)), 1, longSideLimit);
+    int w = 0, h = 0;
+    BucketRasterSize(image.natural, bucket, longSideLimit, w, h);
     return Rasterise(name, image, w, h, bucket, false, frame);
+}
+
+void ImageCache::BucketRasterSize(SvgSize natural, int longSide, int limit, int& width, int& height) {
+    const double scale = longSide / static_cast<double>(std::max(natural.width, natural.height));
+    width = std::clamp(static_cast<int>(std::lround(natural.width * scale)), 1, limit);
+    height = std::clamp(static_cast<int>(std::lround(natural.height * scale)), 1, limit);
 }
 
 bool ImageCache::Register(const std::string& name, int width, int height, std::span<const std::uint8_t> rgba,
@@ -205,6 +227,72 @@ bool ImageCache::Register(const std::string& name, int width, int height, std::s
     image.natural = {static_cast<float>(width), static_cast<float>(height)};
     image.rasters[0] = {texture, std::max(width, height), width, height, false, 0, Color{}};
     return true;
+}
+
+ImagePrefetch::ImagePrefetch(std::filesystem::path assetsDir) : spritesDir(std::move(assetsDir) / "sprites") {}
+
+ImagePrefetch::~ImagePrefetch() {
+    workers.Wait();
+    for (Job& job : jobs)
+        if (job.pixels.surface && !job.taken) SDL_FreeSurface(job.pixels.surface);
+}
+
+void ImagePrefetch::Add(const std::string& name, float pixelWidth, float pixelHeight) {
+    if (started) return;
+    auto it = pictures.find(name);
+    if (it == pictures.end()) {
+        // What cannot be read is left to the cache, which says why.
+        Picture picture;
+        const bool readable =
+            IsSafeName(name) && ImageCache::ReadSvg(spritesDir / (name + ".svg"), picture.svg, picture.natural).empty();
+        it = pictures.emplace(name, readable ? std::optional(std::move(picture)) : std::nullopt).first;
+    }
+    if (!it->second) return;
+    // A picture new to the cache gets a raster for each size bucket it is drawn at in the frame, up to
+    // the cache's number per picture (past that the nearest is scaled); never one of an exact size,
+    // which needs the same size two frames running.
+    Picture& picture = *it->second;
+    const int bucket = ImageCache::LongSideBucket(picture.natural, pixelWidth, pixelHeight);
+    if (picture.buckets.size() >= ImageCache::rastersPerImage ||
+        std::find(picture.buckets.begin(), picture.buckets.end(), bucket) != picture.buckets.end())
+        return;
+    picture.buckets.push_back(bucket);
+    Job job;
+    job.name = name;
+    job.picture = &picture;
+    ImageCache::BucketRasterSize(picture.natural, bucket, ImageCache::maxLongSide, job.width, job.height);
+    jobs.push_back(std::move(job));
+}
+
+void ImagePrefetch::Start() {
+    if (started) return;
+    started = true;
+    // The largest first, so that the one that takes longest does not start last.
+    std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
+        return static_cast<long long>(a.width) * a.height > static_cast<long long>(b.width) * b.height;
+    });
+    workers.Post([this] {
+        ForEachIndex(jobs.size(), [this](std::size_t i) {
+            Job& job = jobs[i];
+            job.pixels = ImageCache::MakePixels(job.picture->svg, job.width, job.height);
+        });
+    });
+}
+
+std::optional<SvgPixels> ImagePrefetch::Take(const std::string& name, const std::string& svg, int width, int height) {
+    if (!started) return std::nullopt;
+    if (!done) {
+        workers.Wait();
+        done = true;
+    }
+    for (Job& job : jobs) {
+        if (job.taken || job.width != width || job.height != height || job.name != name || job.picture->svg != svg)
+            continue;
+        job.taken = true;
+        ++taken;
+        return std::move(job.pixels);
+    }
+    return std::nullopt;
 }
 
 } // namespace engine

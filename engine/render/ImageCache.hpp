@@ -6,6 +6,7 @@
 // raster of exactly that size: copied without scaling it is the sharpest and, on a software renderer,
 // several times faster to draw. Registered pictures have one raster, drawn scaled.
 
+#include "engine/core/BackgroundQueue.hpp"
 #include "engine/render/ImageFilter.hpp"
 #include "engine/render/OnceLog.hpp"
 #include "engine/render/SvgSizer.hpp"
@@ -15,14 +16,69 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
+
+/// A picture's pixels made from its SVG text (on any thread): the surface, or why there is none.
+struct SvgPixels {
+    SDL_Surface* surface = nullptr;  ///< the taker's to free
+    std::string problem;
+};
+
+/// The pictures a new renderer will make for its first frame, made ahead on worker threads while the
+/// renderer itself is being made (see Renderer::Prefetch). What is made from the same SVG text at the
+/// same size is the same picture, so a guess that comes true changes nothing but the time; one that
+/// does not is thrown away.
+class ImagePrefetch {
+public:
+    explicit ImagePrefetch(std::filesystem::path assetsDir);
+    ~ImagePrefetch();  ///< waits for the workers
+    ImagePrefetch(const ImagePrefetch&) = delete;
+    ImagePrefetch& operator=(const ImagePrefetch&) = delete;
+
+    /// A sprite of `name` that a new cache would be asked for, `pixelWidth` x `pixelHeight`, in draw order.
+    void Add(const std::string& name, float pixelWidth, float pixelHeight);
+    /// Starts making everything added (a build without threads makes it here).
+    void Start();
+    /// The pixels made for `name` at `width` x `height` from this SVG text, once the workers are done;
+    /// each is handed out once.
+    std::optional<SvgPixels> Take(const std::string& name, const std::string& svg, int width, int height);
+    /// How many rasters are being made or were made, and how many of them were handed out.
+    std::size_t GetMade() const { return jobs.size(); }
+    std::size_t GetTaken() const { return taken; }
+
+private:
+    struct Picture {
+        std::string svg;
+        SvgSize natural;
+        std::vector<int> buckets;  // the rasters a new cache would make, in order
+    };
+    struct Job {
+        std::string name;
+        const Picture* picture = nullptr;
+        int width = 0, height = 0;
+        SvgPixels pixels;
+        bool taken = false;
+    };
+
+    std::filesystem::path spritesDir;
+    std::unordered_map<std::string, std::optional<Picture>> pictures;  // empty: unreadable, left to the cache
+    std::vector<Job> jobs;
+    BackgroundQueue workers;
+    std::size_t taken = 0;
+    bool started = false;
+    bool done = false;
+};
 
 struct ImageRaster {
     SDL_Texture* texture = nullptr;
@@ -61,6 +117,17 @@ public:
     /// The bucket for drawing a picture `natural` pixels at its natural size `pixelWidth` x `pixelHeight`:
     /// the longer side, rounded up to 16 * 2^(k/4), within [minLongSide, maxLongSide].
     static int LongSideBucket(SvgSize natural, float pixelWidth, float pixelHeight);
+    /// The pixel size of bucket `longSide`'s raster of a picture of size `natural`, each side within
+    /// 1..`limit`.
+    static void BucketRasterSize(SvgSize natural, int longSide, int limit, int& width, int& height);
+    /// Reads an SVG file into `svg` and its size: "" when that went well, else what is wrong with it
+    /// ("not found", "is unreadable or too big", "is not an SVG with a size").
+    static std::string ReadSvg(const std::filesystem::path& path, std::string& svg, SvgSize& natural);
+    /// The SVG text rasterised at `width` x `height`; safe on any thread.
+    static SvgPixels MakePixels(const std::string& svg, int width, int height);
+
+    /// Pictures made ahead for the next frame (null: none); the cache takes what matches from it.
+    void SetPrefetch(std::shared_ptr<ImagePrefetch> prefetch) { this->prefetch = std::move(prefetch); }
 
     std::uint64_t GetRasterised() const { return rasterised; }
 
@@ -89,6 +156,7 @@ private:
     int textureLimit;   // the renderer's: no registered picture may be larger
     std::unordered_map<std::string, Image> images;
     std::uint64_t rasterised = 0;
+    std::shared_ptr<ImagePrefetch> prefetch;
 };
 
 } // namespace engine

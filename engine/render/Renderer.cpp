@@ -45,6 +45,23 @@ bool Outside(const SDL_FRect& r, const PixelRect& viewport) {
            r.y > viewport.y + viewport.h;
 }
 
+/// Where a sprite lands: its size in output pixels and its centre; false when it is not drawn at all
+/// (clear, not finite, too small or too large, or wholly outside the view).
+bool Place(const SpriteItem& sprite, const ViewTransform& view, float& pw, float& ph, ScreenPoint& centre) {
+    if (sprite.tint.a == 0 || !Finite(sprite.x, sprite.y) || !Finite(sprite.width, sprite.height) ||
+        !std::isfinite(sprite.rotation))
+        return false;
+    const float ppu = view.GetPixelsPerUnit();
+    pw = sprite.width * ppu;
+    ph = sprite.height * ppu;
+    if (!(pw > 0.01f && ph > 0.01f) || pw > maxItemPixels || ph > maxItemPixels) return false;
+    centre = view.WorldToScreen(sprite.x, sprite.y);
+    // Cull by the rotated picture's bounding circle.
+    const float radius = 0.5f * std::hypot(pw, ph);
+    const SDL_FRect bounds{centre.x - radius, centre.y - radius, 2 * radius, 2 * radius};
+    return !Outside(bounds, view.GetViewport());
+}
+
 } // namespace
 
 struct Renderer::Impl {
@@ -124,6 +141,7 @@ struct Renderer::Impl {
                                             TextCache::Limits{options.textCacheEntries, options.textCachePixels,
                                                               options.textCacheIdleFrames, textureLimit});
         images = std::make_unique<ImageCache>(sdl, options.assetsDir, log, textureLimit);
+        images->SetPrefetch(std::move(options.prefetch));
         placeholder = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
         const std::uint8_t magenta[4] = {255, 0, 255, 255};
         if (!placeholder || SDL_UpdateTexture(placeholder, nullptr, magenta, 4) != 0)
@@ -241,20 +259,39 @@ void Renderer::DrawNow(const DrawList& list) {
         else DrawText(texts[ref.index]);
     }
     if (barsShow) SDL_RenderSetClipRect(sdl, nullptr);
+    impl->images->SetPrefetch(nullptr);  // what the first frame did not take is not wanted
+}
+
+std::shared_ptr<ImagePrefetch> Renderer::Prefetch(SDL_Window* window, const DrawList& list,
+                                                  const std::filesystem::path& assetsDir) {
+    if (!window) throw std::invalid_argument("Renderer: no window");
+    // The window's renderer draws into all of the window's pixels.
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(window, &w, &h);
+    return Prefetch(w, h, list, assetsDir);
+}
+
+std::shared_ptr<ImagePrefetch> Renderer::Prefetch(int outputWidth, int outputHeight, const DrawList& list,
+                                                  const std::filesystem::path& assetsDir) {
+    auto prefetch = std::make_shared<ImagePrefetch>(assetsDir);
+    const ViewTransform view(list.camera, outputWidth, outputHeight);
+    std::vector<DrawItemRef> order;
+    list.SortFarthestFirst(order);
+    const auto sprites = list.GetSprites();
+    for (const DrawItemRef& ref : order) {
+        float pw = 0, ph = 0;
+        ScreenPoint centre;
+        if (ref.kind == DrawItemRef::Kind::Sprite && Place(sprites[ref.index], view, pw, ph, centre))
+            prefetch->Add(sprites[ref.index].image, pw, ph);
+    }
+    prefetch->Start();
+    return prefetch;
 }
 
 void Renderer::DrawSprite(const SpriteItem& sprite) {
-    if (sprite.tint.a == 0 || !Finite(sprite.x, sprite.y) || !Finite(sprite.width, sprite.height) ||
-        !std::isfinite(sprite.rotation))
-        return;
-    const float ppu = view.GetPixelsPerUnit();
-    const float pw = sprite.width * ppu, ph = sprite.height * ppu;
-    if (!(pw > 0.01f && ph > 0.01f) || pw > maxItemPixels || ph > maxItemPixels) return;
-    const ScreenPoint centre = view.WorldToScreen(sprite.x, sprite.y);
-    // Cull by the rotated picture's bounding circle.
-    const float radius = 0.5f * std::hypot(pw, ph);
-    const SDL_FRect bounds{centre.x - radius, centre.y - radius, 2 * radius, 2 * radius};
-    if (Outside(bounds, view.GetViewport())) return;
+    float pw = 0, ph = 0;
+    ScreenPoint centre;
+    if (!Place(sprite, view, pw, ph, centre)) return;
 
     SDL_Texture* texture = nullptr;
     SDL_FRect dst{centre.x - pw / 2, centre.y - ph / 2, pw, ph};

@@ -22,6 +22,8 @@ struct SDL_Window;
 
 namespace engine {
 
+class ImagePrefetch;
+
 struct RendererOptions {
     std::filesystem::path assetsDir = "assets";        ///< sprites are <assetsDir>/sprites/<name>.svg
     std::filesystem::path fontsDir = "/usr/share/fonts";
@@ -30,6 +32,7 @@ struct RendererOptions {
     std::size_t textCacheEntries = 256;
     std::size_t textCachePixels = std::size_t{8} << 20;
     std::uint64_t textCacheIdleFrames = 600;           ///< a text not drawn for this many frames is dropped
+    std::shared_ptr<ImagePrefetch> prefetch;           ///< pictures made ahead for the first Draw (see Prefetch)
 };
 
 /// What the renderer did, for tests and benchmarks; counters only grow.
@@ -53,6 +56,17 @@ public:
     /// Draws into a width x height picture in memory; needs no video driver. Throws
     /// std::invalid_argument for a size outside 1..16384, std::runtime_error as ForWindow.
     static std::unique_ptr<Renderer> Offscreen(int width, int height, RendererOptions options = {});
+
+    /// Starts making, on worker threads, the pictures a renderer for `window` would make to draw
+    /// `list` as its first frame, so that they are ready when it is made: pass the result in
+    /// RendererOptions::prefetch. Making a window's renderer takes tens of milliseconds (it loads the
+    /// GL driver); the first frame's pictures, the largest part of drawing it, are made meanwhile. The
+    /// first Draw takes what matches and the rest is thrown away: the picture drawn is the same.
+    static std::shared_ptr<ImagePrefetch> Prefetch(SDL_Window* window, const DrawList& list,
+                                                   const std::filesystem::path& assetsDir);
+    /// The same for a renderer drawing into `outputWidth` x `outputHeight` pixels.
+    static std::shared_ptr<ImagePrefetch> Prefetch(int outputWidth, int outputHeight, const DrawList& list,
+                                                   const std::filesystem::path& assetsDir);
 
     ~Renderer();
     Renderer(const Renderer&) = delete;

@@ -4,10 +4,12 @@
 #include "engine/audio/synth/Synth.hpp"
 #include "engine/audio/synth/SynthError.hpp"
 #include "engine/audio/synth/SynthRecipes.hpp"
+#include "engine/core/Parallel.hpp"
 
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <optional>
 
 namespace engine {
 
@@ -33,6 +35,15 @@ ClipCache& ClipCache::Entry(const std::filesystem::path& folder) {
 const ClipCache& ClipCache::Shared(const std::filesystem::path& folder, bool withLoops, const ErrorSink& onError) {
     std::lock_guard lock(Mutex());
     ClipCache& cache = Entry(folder);
+    // What a scan without a sink could not make goes to the first caller with one.
+    auto report = [&cache, &onError](std::string message) {
+        if (onError) onError(message);
+        else cache.unreported.push_back(std::move(message));
+    };
+    if (onError) {
+        for (const std::string& message : cache.unreported) onError(message);
+        cache.unreported.clear();
+    }
     if (cache.scanned && (cache.withLoops || !withLoops)) return cache;
     const SynthRecipes recipes(folder);
     const Synth synth;
@@ -40,27 +51,34 @@ const ClipCache& ClipCache::Shared(const std::filesystem::path& folder, bool wit
     try {
         names = recipes.GetNames();
     } catch (const std::exception& e) {
-        if (onError) onError(e.what());
+        report(e.what());
     }
-    auto noteLoop = [&cache](const std::string& name) {
-        if (std::find(cache.loopNames.begin(), cache.loopNames.end(), name) == cache.loopNames.end())
-            cache.loopNames.push_back(name);
+    // Each recipe is read and rendered on its own, several at once; what they give is taken in name order.
+    struct Made {
+        bool loops = false;
+        std::optional<PcmBuffer> pcm;
+        std::optional<std::string> error;
     };
-    for (const std::string& name : names) {
+    std::vector<Made> made(names.size());
+    ForEachIndex(names.size(), [&](std::size_t i) {
+        const std::string& name = names[i];
         if (auto it = cache.clips.find(name); it != cache.clips.end()) {
-            if (it->second.loops) noteLoop(name);
-            continue;
+            made[i].loops = it->second.loops;
+            return;
         }
         try {
             const nlohmann::json recipe = recipes.Load(name);
-            if (Loops(recipe)) {
-                noteLoop(name);
-                if (!withLoops) continue;
-            }
-            cache.clips.emplace(name, synth.Render(recipe, name));
+            made[i].loops = Loops(recipe);
+            if (!made[i].loops || withLoops) made[i].pcm = synth.Render(recipe, name);
         } catch (const std::exception& e) {
-            if (onError) onError(e.what());
+            made[i].error = e.what();
         }
+    });
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (made[i].loops && std::find(cache.loopNames.begin(), cache.loopNames.end(), names[i]) == cache.loopNames.end())
+            cache.loopNames.push_back(names[i]);
+        if (made[i].pcm) cache.clips.emplace(names[i], std::move(*made[i].pcm));
+        if (made[i].error) report(std::move(*made[i].error));
     }
     cache.scanned = true;
     cache.withLoops = cache.withLoops || withLoops;

@@ -22,7 +22,9 @@ public:
     /// The clips of `folder` at the synthesiser's defaults, rendered on first use. Recipes that
     /// loop are rendered only when `withLoops` (the first call that asks for them renders them).
     /// A recipe that cannot be rendered is reported to `onError` once and left out; the others
-    /// still play. Safe to call from several threads.
+    /// still play. Without `onError` (a start-up worker making the clips ahead) the reasons are kept
+    /// for the next call that has one. The recipes are rendered several at once. Safe to call from
+    /// several threads.
     static const ClipCache& Shared(const std::filesystem::path& folder, bool withLoops, const ErrorSink& onError);
 
     /// Hands every clip to `mixer`: the one-shot clips at once, rendered here; the clips that loop (the
@@ -49,6 +51,7 @@ private:
     std::map<std::string, PcmBuffer> clips;
     std::vector<std::string> loopNames;
     std::map<std::string, PcmBuffer> loopClips;  ///< made by Loop, read and written under the mutex only
+    std::vector<std::string> unreported;         ///< what a scan without a sink could not make
     bool scanned = false;
     bool withLoops = false;
 };

@@ -298,11 +298,14 @@ std::string SdlPlatform::RememberWindow() const {
 #endif
 }
 
-bool SdlPlatform::SetIcon(const std::string& path) {
+std::shared_ptr<SDL_Surface> SdlPlatform::ReadIcon(const std::string& path) {
     SDL_Surface* icon = IMG_Load(path.c_str());
+    return icon ? std::shared_ptr<SDL_Surface>(icon, SDL_FreeSurface) : nullptr;
+}
+
+bool SdlPlatform::SetIcon(const std::shared_ptr<SDL_Surface>& icon) {
     if (!icon) return false;
-    SDL_SetWindowIcon(window, icon);
-    SDL_FreeSurface(icon);
+    SDL_SetWindowIcon(window, icon.get());
     return true;
 }
 

@@ -5,6 +5,7 @@
 // needs is shared with the headless backend.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/platform/Platform.hpp"
 #include "engine/platform/sdl/WindowPlacement.hpp"
 
+struct SDL_Surface;
 struct SDL_Window;
 union SDL_Event;
 
@@ -78,7 +80,11 @@ public:
     void Show();
 
     /// The window's icon from a picture file (an SVG is drawn at its own size); false when unreadable.
-    bool SetIcon(const std::string& path);
+    bool SetIcon(const std::string& path) { return SetIcon(ReadIcon(path)); }
+    /// The same in two steps: the picture read and drawn (on any thread, before the window exists
+    /// too; null when unreadable), then given to the window.
+    static std::shared_ptr<SDL_Surface> ReadIcon(const std::string& path);
+    bool SetIcon(const std::shared_ptr<SDL_Surface>& icon);
 
     /// Between a window and the whole screen (what F11 and Alt+Enter do).
     void SetFullscreen(bool on);

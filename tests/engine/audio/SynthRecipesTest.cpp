@@ -7,7 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
+
+#include <unistd.h>
 
 #include "engine/audio/core/RecordingMixer.hpp"
 #include "engine/audio/sdl/SdlMixer.hpp"
@@ -140,6 +144,28 @@ TEST(ClipCache, AFolderWithoutRecipesIsReportedAndGivesNoClips) {
                                                   [&](const std::string& m) { errors.push_back(m); });
     EXPECT_TRUE(cache.GetClips().empty());
     EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST(ClipCache, AScanMadeAheadWithoutASinkTellsTheNextCallerWhatItCouldNotMake) {
+    const auto folder = std::filesystem::temp_directory_path() / ("juggle-clips-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(kSounds / "coin.json", folder / "coin.json");
+    std::filesystem::copy_file(kSounds / "tap_1.json", folder / "tap.json");
+    std::ofstream(folder / "broken.json") << "{ not json";
+    engine::ClipCache::Shared(folder, false, nullptr);  // as the window's start-up worker does
+    std::vector<std::string> errors;
+    const auto sink = [&](const std::string& m) { errors.push_back(m); };
+    const auto& cache = engine::ClipCache::Shared(folder, false, sink);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("broken"), std::string::npos) << errors[0];
+    engine::ClipCache::Shared(folder, false, sink);
+    EXPECT_EQ(errors.size(), 1u);  // told once
+    // Rendered several at once, each is what rendering it alone gives.
+    for (const char* name : {"coin", "tap"}) {
+        ASSERT_NE(cache.Find(name), nullptr) << name;
+        EXPECT_EQ(cache.Find(name)->samples, engine::SynthRecipes(folder).Render(name, engine::Synth()).samples) << name;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(ClipCache, TheWindowsMixerGetsTheEffectsAtOnceAndTheMusicFromAWorker) {

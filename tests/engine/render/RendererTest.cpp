@@ -490,6 +490,58 @@ TEST_F(RendererTest, APictureDrawnOutOfItsProportionsStaysStretchedWhenSteady) {
     EXPECT_PIXEL(image, 180, 320 - 25, black);
 }
 
+TEST_F(RendererTest, PicturesMadeAheadAreTakenByTheFirstFrameAndDrawTheSame) {
+    auto plain = Make();
+    // One picture at three size buckets and a fourth (scaled from the nearest), one under a rotation,
+    // one off the view, a missing and a broken one.
+    Sprite("halves", -2, 3, 0, 1);
+    Sprite("halves", 2, 3, 0, 2);
+    Sprite("halves", -2, -3, 0, 3);
+    Sprite("halves", 2, -3, 0, 5);
+    Sprite("green", 0, 0, 1, 4).rotation = 30;
+    Sprite("white", 30, 0, 0, 1);
+    Sprite("no-such-picture", 0, 6, 0, 1);
+    Sprite("broken", 0, -6, 0, 1);
+    plain->Draw(list);
+    const RgbaImage want = plain->ReadPixels();
+    const std::vector<std::string> wantLog = log.GetEntries();
+    log.Clear();
+
+    options.prefetch = Renderer::Prefetch(360, 640, list, assets);
+    const std::shared_ptr<ImagePrefetch> prefetch = options.prefetch;
+    auto ahead = Make();
+    ahead->Draw(list);
+    EXPECT_EQ(prefetch->GetMade(), 4u);  // halves three times, green
+    EXPECT_EQ(prefetch->GetTaken(), 4u);
+    EXPECT_EQ(ahead->GetStats().imagesRasterised, plain->GetStats().imagesRasterised);
+    EXPECT_TRUE(ahead->ReadPixels().pixels == want.pixels);
+    EXPECT_EQ(log.GetEntries(), wantLog);  // what cannot be drawn is still said, once
+}
+
+TEST_F(RendererTest, PicturesMadeAheadForAnotherFrameOrFromAnOlderFileAreNotUsed) {
+    auto plain = Make();
+    Sprite("green", -2, 0, 0, 1);
+    Sprite("white", 2, 0, 0, 1);
+    DrawList other;
+    other.camera = list.camera;
+    other.AddSprite(list.GetSprites()[0]);
+    SpriteItem bigger = list.GetSprites()[1];
+    bigger.width = bigger.height = 3;
+    other.AddSprite(bigger);
+    options.prefetch = Renderer::Prefetch(360, 640, other, assets);
+    const std::shared_ptr<ImagePrefetch> prefetch = options.prefetch;
+    // Green made ahead at its size, but its file changed since; white made ahead at another size.
+    Write("green", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">)"
+                   R"(<rect width="10" height="10" fill="#0000ff"/></svg>)");
+    auto ahead = Make();
+    ahead->Draw(list);
+    plain->Draw(list);
+    EXPECT_EQ(prefetch->GetTaken(), 0u);
+    const RgbaImage image = ahead->ReadPixels();
+    EXPECT_TRUE(image.pixels == plain->ReadPixels().pixels);
+    EXPECT_PIXEL(image, 100, 320, blue);
+}
+
 TEST(ImageCacheBuckets, RoundUpToQuarterOctaves) {
     struct Case {
         SvgSize natural;
