@@ -44,9 +44,21 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
     if (logFile.is_open()) log.SetSink([&logFile](const std::string& e) { logFile << e << '\n' << std::flush; });
     log.SetWarningSink([&err](const std::string& e) { err << "juggle: " << e << '\n' << std::flush; });
 
-    // Made on workers while SDL starts: the window's icon (an SVG drawn) and the sound effects
-    // (synthesised; GameApp hands them to the mixer, waiting for them if they are not made yet).
-    std::shared_ptr<SDL_Surface> icon;  // before its worker, which may still be writing it if SDL cannot start
+    engine::SdlPlatformOptions platformOptions;
+    platformOptions.dataDir = options.dataDir.value_or("");
+    platformOptions.hidden = true;  // shown once the renderer is made
+    if (options.windowSize) platformOptions.size = engine::WindowSize{options.windowSize->first, options.windowSize->second};
+    platformOptions.fullscreen = options.fullscreen;
+    platformOptions.rememberWindow = true;
+    engine::SdlPlatform platform(platformOptions);  // throws NoDisplayError: nothing has run yet
+    engine::SdlMixer mixer;  // silent when there is no sound device; the game plays on
+    if (!mixer.IsOpen()) err << "juggle: playing without sound: " << mixer.GetError() << '\n';
+
+    // Made on workers while the game's own start runs: the window's icon (an SVG drawn) and the sound
+    // effects (synthesised; GameApp hands them to the mixer, waiting for them if they are not made
+    // yet). Not earlier: starting SDL's video and sound may fork a helper (a D-Bus or sound server),
+    // which must not happen while other threads may hold locks.
+    std::shared_ptr<SDL_Surface> icon;
     engine::BackgroundQueue iconAhead, clipsAhead;
     iconAhead.Post([&icon, path = DefaultAssetsDir() + "/sprites/ball_1.svg"] {
         try {
@@ -61,18 +73,6 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
         }
     });
 
-    engine::SdlPlatformOptions platformOptions;
-    platformOptions.dataDir = options.dataDir.value_or("");
-    platformOptions.hidden = true;  // shown once the renderer is made
-    if (options.windowSize) platformOptions.size = engine::WindowSize{options.windowSize->first, options.windowSize->second};
-    platformOptions.fullscreen = options.fullscreen;
-    platformOptions.rememberWindow = true;
-    engine::SdlPlatform platform(platformOptions);  // throws NoDisplayError: nothing has run yet
-    iconAhead.Wait();
-    platform.SetIcon(icon);
-    engine::SdlMixer mixer;  // silent when there is no sound device; the game plays on
-    if (!mixer.IsOpen()) err << "juggle: playing without sound: " << mixer.GetError() << '\n';
-
     GameAppConfig config;
     config.scenesDir = DefaultScenesDir();
     config.firstScene = options.scene.value_or("");
@@ -83,6 +83,8 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
     int code = 0;
     try {
         GameApp app(platform, mixer, log, config);
+        iconAhead.Wait();
+        platform.SetIcon(icon);
         if (options.scene && app.Engine().GetScenes().BuildIndexOf(*options.scene) < 0) {
             err << "juggle: no scene named '" << *options.scene << "'\n";
             return 2;
