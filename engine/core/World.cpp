@@ -150,12 +150,19 @@ void World::FlushRemovals() {
 
 void World::RemoveSceneObjects() {
     std::vector<SceneObject*> doomed;
-    const std::vector<SceneObject*> snapshot = objects;
-    for (SceneObject* o : snapshot) {
+    // By index, not over a copy: an object that a disabled hook makes on the way out goes too.
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        SceneObject* o = objects[i];
         if (o->keptAcrossLoads && !o->removalRequested) continue;
         if (Get(o->handle) != o) continue;
         o->removalRequested = true;
         Retire(*o, doomed);
+    }
+    // A disabled hook may also remove a kept object that the loop has passed: it goes now, with the
+    // rest, rather than being dropped from the lists and left alive.
+    for (std::size_t i = 0; i < removals.size(); ++i) {
+        SceneObject* o = Get(removals[i]);
+        if (o && std::find(doomed.begin(), doomed.end(), o) == doomed.end()) Retire(*o, doomed);
     }
     FreeRetired(doomed);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,42 @@ TEST(Frame, KeptObjectsSurviveLoads) {
     EXPECT_NE(f.Find("One"), nullptr);
     EXPECT_EQ(f.Find("Two"), nullptr);
     EXPECT_FALSE(f.log.Contains("One.OnDisable"));
+}
+
+/// On its way out of a scene, takes a kept object with it and leaves a new one behind.
+class ClearsUpOnDisable : public engine::Behaviour {
+public:
+    engine::SceneObject* kept = nullptr;
+    void OnDisable() override {
+        if (kept) Destroy(*kept);
+        world().Create("Made On The Way Out");
+    }
+};
+
+TEST(Frame, ASceneChangeAlsoTakesWhatItsDisabledHooksRemoveOrMake) {
+    EngineFixture f(HookRecorder::AloneInRegistry());
+    f.AddScene(kTwoObjects);
+    f.AddScene(R"({"name": "B", "objects": []})");
+    f.Load("A");
+    engine::SceneObject& kept = *f.Find("One");   // made before the object whose hook removes it
+    f.World().KeepAcrossLoads(kept);
+    const engine::ObjectHandle keptHandle = kept.GetHandle();
+    engine::SceneObject& leaving = f.World().Create("Leaving");
+    auto clearsUp = std::make_unique<ClearsUpOnDisable>();
+    clearsUp->kept = &kept;
+    f.World().AddBehaviour(leaving, std::move(clearsUp), nullptr);
+    f.World().FinishCreation(leaving);
+    f.Frame();
+    f.engine->GetScenes().LoadScene("B");
+    f.log.Clear();
+    f.Frame();
+    // The kept object went as asked (its disabled hook ran, its handle is empty), and nothing of the
+    // old scene is left behind, seen or unseen.
+    EXPECT_TRUE(f.log.Contains("One.OnDisable"));
+    EXPECT_EQ(f.World().Get(keptHandle), nullptr);
+    EXPECT_EQ(f.Find("Made On The Way Out"), nullptr);
+    EXPECT_TRUE(f.World().GetObjects().empty());
+    EXPECT_TRUE(f.World().GetBehaviours().empty());
 }
 
 TEST(Frame, LookupsSeeActiveObjectsOnly) {
