@@ -44,6 +44,9 @@ void RigidBody::AddForce(Vec3 force) { body->ApplyForceToCenter(b2Vec2(force.x, 
 
 float RigidBody::GetMass() const { return body->GetMass(); }
 
+void RigidBody::SetAwake(bool awake) { body->SetAwake(awake); }
+bool RigidBody::IsAwake() const { return body->IsAwake(); }
+
 void RigidBody::Teleport(Vec3 position) {
     body->SetTransform(b2Vec2(position.x, position.y), body->GetAngle());
     body->SetAwake(true);  // a moved body that sleeps would hang in the air

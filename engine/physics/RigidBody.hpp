@@ -35,6 +35,10 @@ public:
     /// A force, not an impulse: applied over the next fixed step (dv = F * dt / m).
     void AddForce(Vec3 force);
     float GetMass() const;
+    /// A body put to sleep stops where it is, velocity and forces cleared, and costs the simulation
+    /// nothing until it is moved, pushed or hit by a moving body.
+    void SetAwake(bool awake);
+    bool IsAwake() const;
     BodyType GetType() const { return settings.type; }
     const BodySettings& GetSettings() const { return settings; }
 

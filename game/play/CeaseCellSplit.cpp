@@ -69,7 +69,7 @@ void CeaseCellSplit::CeaseSplit() {
 void CeaseCellSplit::RemovePowerUp() {
     log().Write("PowerupWillSpawn to true.");
     PowerupHandler::PowerupWillSpawn = true;
-    gameObject().SetPosition(kPowerupParking);
+    Park(gameObject(), kPowerupParking);
 }
 
 void CeaseCellSplit::OnTouchDown() {

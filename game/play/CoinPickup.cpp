@@ -16,7 +16,7 @@ void CoinPickup::OnStart() {
 
 void CoinPickup::OnTouchDown() {
     PlayIfSoundOn(CoinSound);
-    gameObject().SetPosition(kCoinParking);
+    Park(gameObject(), kCoinParking);
     if (GameSession* session = gameSession.Get()) session->AddToCurrencyOnCoinTap();
     SaturatingIncrement(GameControl::statsCoinCounter);
 }

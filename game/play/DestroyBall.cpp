@@ -82,7 +82,7 @@ void DestroyBall::DestroyABall() {
     if (NumberOfBallsToDestroy <= 0) {
         log().Write("Debug Message 4");
         PowerupHandler::PowerupWillSpawn = true;
-        gameObject().SetPosition(kPowerupParking);
+        Park(gameObject(), kPowerupParking);
         SaturatingIncrement(GameControl::statsDestroyBallCounter);
     }
 }

@@ -68,7 +68,7 @@ void Multiplyer::Multiply() {
 }
 
 void Multiplyer::RemovePowerUp() {
-    gameObject().SetPosition(kPowerupParking);
+    Park(gameObject(), kPowerupParking);
     log().Write("PowerupWillSpawn to true.");
     PowerupHandler::PowerupWillSpawn = true;
 }

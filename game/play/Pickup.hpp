@@ -1,5 +1,5 @@
 #pragma once
-// What the falling pickups (power-ups and coins) share: where they wait off the field between drops,
+// What the falling pickups (power-ups and coins) share: where and how they wait off the field between drops,
 // the push down each gets when its scene starts, and the scheduler's countdown step.
 
 #include "engine/core/SceneObject.hpp"
@@ -12,6 +12,14 @@ namespace game {
 inline constexpr engine::Vec3 kPowerupParking{-5, 35, 0};
 inline constexpr engine::Vec3 kStarParking{-8, 35, 0};
 inline constexpr engine::Vec3 kCoinParking{-5, 35, -15};
+
+/// Moves a tapped pickup to where it waits, and holds it there at rest: a pickup parked where another
+/// already waits does not push it about, nor keep the simulation busy with a pile, and the scheduler's
+/// next drop starts it falling from rest. Moving it again wakes it.
+inline void Park(engine::SceneObject& pickup, engine::Vec3 parking) {
+    pickup.SetPosition(parking);
+    if (engine::RigidBody* body = pickup.GetBody()) body->SetAwake(false);
+}
 
 /// The force of the push down along the pickup's own up axis (over one fixed step).
 inline constexpr float kPowerupFallForce = 350;

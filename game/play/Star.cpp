@@ -61,7 +61,7 @@ void Star::DestroyBalls() {
     }
 }
 
-void Star::RemovePowerUp() { gameObject().SetPosition(kStarParking); }
+void Star::RemovePowerUp() { Park(gameObject(), kStarParking); }
 
 void Star::OnTouchDown() {
     DestroyBalls();

@@ -1,5 +1,6 @@
 // The four power-ups: their level rule, the star's share, the destroy-ball count and pictures, the
-// multiplier's styles and the countdowns that end on the first frame that starts at or below zero.
+// multiplier's styles and the countdowns that end on the first frame that starts at or below zero; where
+// tapped pickups wait.
 
 #include <gtest/gtest.h>
 
@@ -224,6 +225,37 @@ TEST_F(Powerups, CeaseSplitEndsOnTheFrameAfterItsTimeRunsOut) {
     EXPECT_TRUE(game::BallBehavior3D::spawnBalls);
     EXPECT_TRUE(Get<game::GameSession>()->ShouldCountTaps);
     EXPECT_EQ(p.f.log.Count("spawn balls set to true"), 2);
+}
+
+TEST_F(Powerups, TappedPickupsWaitAtRestWhereTheyAreParked) {
+    // Two power-ups and a coin tapped while they fall, onto one parking spot: each waits there without
+    // its fall carrying on or the one already waiting pushing it away, and a drop starts it moving again.
+    p.Load(R"(,{"name": "Cease Split", "position": [5, 20, 0], "body": {"type": "dynamic"}, "collider": {"shape": "circle"},
+                 "behaviours": [{"type": "CeaseCellSplit"}]},
+               {"name": "Multiplyer", "position": [9, 20, 0], "body": {"type": "dynamic"}, "collider": {"shape": "circle"},
+                 "behaviours": [{"type": "Multiplyer", "startingFont": "Plain", "multiplyActiveFont": "Bold"}]},
+               {"name": "Coin", "position": [13, 20, -15], "body": {"type": "dynamic"}, "collider": {"shape": "circle"},
+                 "behaviours": [{"type": "Coins"}]})");
+    const std::tuple<const char*, engine::Vec3> pickups[] = {
+        {"Cease Split", {-5, 35, 0}}, {"Multiplyer", {-5, 35, 0}}, {"Coin", {-5, 35, -15}}};
+    for (const auto& [name, parking] : pickups) {
+        engine::SceneObject* pickup = p.f.Find(name);
+        pickup->GetBody()->SetVelocity({1, -4, 0});
+        p.f.Frame();
+        pickup->SendMessage("OnTouchDown");
+        p.f.Frame();
+    }
+    p.f.Frames(30);
+    for (const auto& [name, parking] : pickups) {
+        EXPECT_EQ(p.f.Find(name)->GetPosition(), parking) << name;
+        EXPECT_EQ(p.f.Find(name)->GetBody()->GetVelocity(), (engine::Vec3{})) << name;
+    }
+    engine::SceneObject* dropped = p.f.Find("Multiplyer");
+    dropped->SetPosition({9, 34.5f, 0});
+    EXPECT_TRUE(dropped->GetBody()->IsAwake());
+    dropped->GetBody()->AddForce({0, -350, 0});
+    p.f.Frame();
+    EXPECT_LT(dropped->GetPosition().y, 34.5f);
 }
 
 TEST_F(Powerups, PickupsShowTheirLevelPicture) {
