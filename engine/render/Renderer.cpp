@@ -332,26 +332,18 @@ void Renderer::DrawText(const TextItem& text) {
     TextRaster& raster = impl->texts->Get(text, rasterHeight, impl->stats.frames);
     if (!raster.texture || raster.lineHeight <= 0) return;
 
+    // An outlined text's raster holds its dark rim round the letters (a rim that keeps any colour of the
+    // text readable over light and dark backgrounds alike); the letters are placed, the rim comes with them.
     const float scale = lineHeight / static_cast<float>(raster.lineHeight);
-    const float w = static_cast<float>(raster.width) * scale, h = static_cast<float>(raster.height) * scale;
+    const float rim = static_cast<float>(raster.margin) * scale;
+    const float w = static_cast<float>(raster.width) * scale - 2 * rim, h = static_cast<float>(raster.height) * scale - 2 * rim;
     if (w > maxItemPixels || h > maxItemPixels) return;
     const ScreenPoint anchor = view.WorldToScreen(text.x, text.y);
     float left = anchor.x - w / 2;
     if (text.align == TextItem::Align::Left) left = anchor.x;
     else if (text.align == TextItem::Align::Right) left = anchor.x - w;
-    const SDL_FRect dst{left, anchor.y - h / 2, w, h};
+    const SDL_FRect dst{left - rim, anchor.y - h / 2 - rim, w + 2 * rim, h + 2 * rim};
     if (Outside(dst, view.GetViewport())) return;
-    if (text.outline) {
-        // The same letters in dark ink, nudged round the eight compass points: a rim that keeps any
-        // colour of the text readable over light and dark backgrounds alike.
-        const float r = std::max(1.0f, lineHeight * 0.055f);
-        ApplyMod(raster.texture, raster.mod, {27, 18, 56, static_cast<unsigned char>(text.color.a * 0.9f)});
-        for (const auto [dx, dy] : {std::pair{1.0f, 0.0f}, {-1.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, -1.0f},
-                                   {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}}) {
-            const SDL_FRect rim{dst.x + dx * r, dst.y + dy * r, dst.w, dst.h};
-            SDL_RenderCopyF(impl->sdl, raster.texture, nullptr, &rim);
-        }
-    }
     ApplyMod(raster.texture, raster.mod, text.color);
     SDL_RenderCopyF(impl->sdl, raster.texture, nullptr, &dst);
     ++impl->stats.textsDrawn;

@@ -17,6 +17,7 @@ std::size_t HashOf(const TextItem& item, int pixelHeight) {
     auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
     mix(std::hash<std::string_view>{}(item.font));
     mix(static_cast<std::size_t>(item.bold));
+    mix(static_cast<std::size_t>(item.outline));
     mix(static_cast<std::size_t>(item.align));
     mix(static_cast<std::size_t>(pixelHeight));
     return h;
@@ -33,6 +34,34 @@ int WrappedAlign(TextItem::Align align) {
 
 // Bigger rasters are stretched instead: a texture this size is already sharp on any phone.
 constexpr double maxRasterPixels = 4.0 * 1024 * 1024;
+
+/// White letters on a rim of dark ink: the letters copied eight times round the compass points, `radius`
+/// pixels out, in the rim's colour, then the letters themselves on top, in a raster `margin` pixels
+/// larger on each side. Null if SDL cannot make it.
+SDL_Surface* WithRim(SDL_Surface* letters, int& margin) {
+    const float radius = std::max(1.0f, static_cast<float>(letters->h) * 0.055f);
+    margin = static_cast<int>(std::ceil(radius));
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, letters->w + 2 * margin, letters->h + 2 * margin, 32,
+                                                      SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    // The ink's own colour under no coverage, so that blending copies of it leaves its colour unchanged.
+    constexpr Uint8 inkR = 27, inkG = 18, inkB = 56, inkAlpha = 230;
+    SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, inkR, inkG, inkB, 0));
+    SDL_SetSurfaceBlendMode(letters, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceColorMod(letters, inkR, inkG, inkB);
+    SDL_SetSurfaceAlphaMod(letters, inkAlpha);
+    for (const auto& [dx, dy] : {std::pair{1.0f, 0.0f}, {-1.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, -1.0f},
+                                 {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}}) {
+        SDL_Rect at{margin + static_cast<int>(std::lround(dx * radius)), margin + static_cast<int>(std::lround(dy * radius)),
+                    letters->w, letters->h};
+        SDL_BlitSurface(letters, nullptr, out, &at);
+    }
+    SDL_SetSurfaceColorMod(letters, 255, 255, 255);
+    SDL_SetSurfaceAlphaMod(letters, 255);
+    SDL_Rect at{margin, margin, letters->w, letters->h};
+    SDL_BlitSurface(letters, nullptr, out, &at);
+    return out;
+}
 
 } // namespace
 
@@ -58,15 +87,15 @@ TextRaster& TextCache::Get(const TextItem& item, int pixelHeight, std::uint64_t 
     auto [first, last] = index.equal_range(hash);
     for (auto it = first; it != last; ++it) {
         Entry& entry = *it->second;
-        if (entry.pixelHeight == pixelHeight && entry.bold == item.bold && entry.align == item.align &&
-            entry.text == item.text && entry.font == item.font) {
+        if (entry.pixelHeight == pixelHeight && entry.bold == item.bold && entry.outline == item.outline &&
+            entry.align == item.align && entry.text == item.text && entry.font == item.font) {
             lru.splice(lru.begin(), lru, it->second);
             entry.lastUsed = frame;
             return entry.raster;
         }
     }
 
-    lru.push_front(Entry{hash, item.text, item.font, item.bold, item.align, pixelHeight, {}, frame});
+    lru.push_front(Entry{hash, item.text, item.font, item.bold, item.outline, item.align, pixelHeight, {}, frame});
     Entry& entry = lru.front();
     index.emplace(hash, lru.begin());
     Rasterise(entry);
@@ -107,6 +136,16 @@ void TextCache::Rasterise(Entry& entry) {
         log.Once("text:" + entry.text, "Renderer: cannot rasterise text '" + entry.text + "': " + TTF_GetError());
         return;
     }
+    int margin = 0;
+    if (entry.outline) {
+        SDL_Surface* rimmed = WithRim(surface, margin);
+        SDL_FreeSurface(surface);
+        surface = rimmed;
+        if (!surface) {
+            log.Once("text:" + entry.text, "Renderer: cannot rasterise text '" + entry.text + "': " + SDL_GetError());
+            return;
+        }
+    }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     const int tw = surface->w, th = surface->h;
     SDL_FreeSurface(surface);
@@ -116,7 +155,7 @@ void TextCache::Rasterise(Entry& entry) {
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    entry.raster = {texture, tw, th, sized.lineHeight, Color{}};
+    entry.raster = {texture, tw, th, sized.lineHeight, margin, Color{}};
     pixels += static_cast<std::size_t>(tw) * static_cast<std::size_t>(th);
 }
 

@@ -4,7 +4,8 @@
 // old numbers behind, so the cache holds what the screen shows and memory stays flat over a long game.
 // A hit neither rasterises nor allocates: the key is hashed in place and the entry spliced to the
 // front of the list. Texts are rasterised white; the renderer colours them with the texture's colour
-// and alpha mod, so a text fading or changing colour stays one entry.
+// and alpha mod, so a text fading or changing colour stays one entry. An outlined text has its dark
+// rim made into the same raster, so it is drawn with one copy, not one for each side of the rim.
 
 #include "engine/render/DrawList.hpp"
 #include "engine/render/FontLibrary.hpp"
@@ -25,6 +26,7 @@ struct TextRaster {
     SDL_Texture* texture = nullptr;  ///< null: the text could not be rasterised (logged once)
     int width = 0, height = 0;       ///< texture pixels
     int lineHeight = 0;              ///< pixels of one line at the rasterised size
+    int margin = 0;                  ///< pixels of rim round the letters on each side (outlined texts)
     Color mod{};                     ///< the colour and alpha mod the texture has now
 };
 
@@ -43,7 +45,7 @@ public:
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    /// The raster of `item`'s text, font, weight and alignment with lines `pixelHeight` high, drawn in
+    /// The raster of `item`'s text, font, weight, alignment and rim with lines `pixelHeight` high, drawn in
     /// frame `frame`, rasterised on a miss. The pointer is good until the next Get or Clear.
     TextRaster& Get(const TextItem& item, int pixelHeight, std::uint64_t frame);
 
@@ -57,6 +59,7 @@ private:
         std::size_t hash = 0;
         std::string text, font;
         bool bold = false;
+        bool outline = false;
         TextItem::Align align = TextItem::Align::Center;
         int pixelHeight = 0;
         TextRaster raster;

@@ -259,9 +259,13 @@ TEST_F(RendererTest, TextsAreDrawnAtTheirAnchorInEveryAlignment) {
     struct Case {
         TextItem::Align align;
         float x;
+        bool outline;  // an outlined text's letters stand where the plain text's do: its rim adds no light
     };
     int previousWidth = -1;
-    for (const Case& c : {Case{TextItem::Align::Left, -3}, Case{TextItem::Align::Center, 0}, Case{TextItem::Align::Right, 3}}) {
+    for (const Case& c : {Case{TextItem::Align::Left, -3, false}, Case{TextItem::Align::Center, 0, false},
+                          Case{TextItem::Align::Right, 3, false}, Case{TextItem::Align::Left, -3, true},
+                          Case{TextItem::Align::Center, 0, true}, Case{TextItem::Align::Right, 3, true}}) {
+        SCOPED_TRACE(c.outline ? "outlined" : "plain");
         list.Clear();
         TextItem& t = list.AddText();
         t.text = "HIGH 42";
@@ -269,6 +273,7 @@ TEST_F(RendererTest, TextsAreDrawnAtTheirAnchorInEveryAlignment) {
         t.y = 2;
         t.size = 1;  // 40 px lines
         t.align = c.align;
+        t.outline = c.outline;
         renderer->Draw(list);
         const RgbaImage image = renderer->ReadPixels();
         const PixelRect box = LitBox(image);
