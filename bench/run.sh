@@ -45,6 +45,14 @@ for program in "$build"/bench/bench_*; do
     "$program" --benchmark_repetitions="$reps" --benchmark_enable_random_interleaving=true \
         --benchmark_report_aggregates_only=true --benchmark_color=false
 done
+# The render figure counts llvmpipe's drawing threads, whose scheduling moves it from run to run; drawn
+# on one thread the same figure is the renderer's own work alone (a GPU driver ignores the setting).
+if [ -x "$build/bench/bench_renderbench" ]; then
+    echo
+    echo "== bench_renderbench, drawn on one thread (LP_NUM_THREADS=0)"
+    LP_NUM_THREADS=0 "$build/bench/bench_renderbench" --benchmark_repetitions="$reps" \
+        --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true --benchmark_color=false
+fi
 echo
 echo "== whole process"
 JUGGLE_BENCH_REPS=$(( (reps + 1) / 2 )) bench/process.sh "$build"
