@@ -18,7 +18,7 @@ AudioMixer::Voice MakeId(std::size_t slot, std::uint16_t generation) {
 void RecordingMixer::AddClip(const std::string& name, const PcmBuffer& pcm) { SetClipLength(name, pcm.GetSeconds()); }
 
 void RecordingMixer::Record(const char* what, const std::string& clip) {
-    if (events.size() >= kMaxEvents) events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(kMaxEvents / 2));
+    if (events.size() >= kMaxEvents) events.pop_front();
     events.push_back({now, what, clip});
 }
 

@@ -8,6 +8,7 @@
 // even when the slot already plays a newer sound.
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,9 +41,10 @@ public:
 
     /// Clip lengths in seconds; a clip without one counts as 0.5 s.
     void SetClipLength(const std::string& clip, double seconds) { lengths[clip] = seconds; }
-    /// The latest events, oldest first. A long run keeps the most recent kMaxEvents or so: older ones
-    /// are dropped half a buffer at a time, so memory stays flat however long the game plays.
-    const std::vector<Event>& GetEvents() const { return events; }
+    /// The latest events, oldest first. A long run keeps the most recent kMaxEvents: the oldest goes as
+    /// each new one comes, so memory stays flat however long the game plays, and recording one never
+    /// moves the others (no frame pays for copying the whole record).
+    const std::deque<Event>& GetEvents() const { return events; }
     static constexpr std::size_t kMaxEvents = 1u << 16;
     void ClearEvents() { events.clear(); }
     /// Slots in use or kept for reuse: bounded by the most sounds that ever overlapped.
@@ -71,7 +73,7 @@ private:
     double GetVoiceTime() const { return IsAllPaused() ? heldSince : now; }
 
     std::vector<VoiceState> voices;
-    std::vector<Event> events;
+    std::deque<Event> events;
     std::map<std::string, double> lengths;
     double now = 0;
     double heldSince = 0;

@@ -114,8 +114,7 @@ TEST(RecordingMixerEvents, ALongRunKeepsTheLatestEventsInBoundedMemory) {
     engine::RecordingMixer m;
     const std::size_t plays = engine::RecordingMixer::kMaxEvents * 3 + 7;
     for (std::size_t i = 0; i < plays; ++i) m.PlayOneShot(i + 1 == plays ? "last" : "tap", {}, 1);
-    EXPECT_LE(m.GetEvents().size(), engine::RecordingMixer::kMaxEvents);
-    EXPECT_GE(m.GetEvents().size(), engine::RecordingMixer::kMaxEvents / 2);
+    EXPECT_EQ(m.GetEvents().size(), engine::RecordingMixer::kMaxEvents);
     EXPECT_EQ(m.GetEvents().back().clip, "last");
 }
 
