@@ -336,7 +336,8 @@ void Renderer::DrawText(const TextItem& text) {
     // text readable over light and dark backgrounds alike); the letters are placed, the rim comes with them.
     const float scale = lineHeight / static_cast<float>(raster.lineHeight);
     const float rim = static_cast<float>(raster.margin) * scale;
-    const float w = static_cast<float>(raster.width) * scale - 2 * rim, h = static_cast<float>(raster.height) * scale - 2 * rim;
+    const float w = static_cast<float>(raster.width) * scale - 2 * rim;
+    const float h = static_cast<float>(raster.height) * scale - 2 * rim;
     if (w > maxItemPixels || h > maxItemPixels) return;
     const ScreenPoint anchor = view.WorldToScreen(text.x, text.y);
     float left = anchor.x - w / 2;

@@ -52,8 +52,8 @@ SDL_Surface* WithRim(SDL_Surface* letters, int& margin) {
     SDL_SetSurfaceAlphaMod(letters, inkAlpha);
     for (const auto& [dx, dy] : {std::pair{1.0f, 0.0f}, {-1.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, -1.0f},
                                  {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}}) {
-        SDL_Rect at{margin + static_cast<int>(std::lround(dx * radius)), margin + static_cast<int>(std::lround(dy * radius)),
-                    letters->w, letters->h};
+        SDL_Rect at{margin + static_cast<int>(std::lround(dx * radius)),
+                    margin + static_cast<int>(std::lround(dy * radius)), letters->w, letters->h};
         SDL_BlitSurface(letters, nullptr, out, &at);
     }
     SDL_SetSurfaceColorMod(letters, 255, 255, 255);
@@ -132,19 +132,16 @@ void TextCache::Rasterise(Entry& entry) {
     } else {
         surface = TTF_RenderUTF8_Blended(sized.font, entry.text.c_str(), white);
     }
-    if (!surface) {
-        log.Once("text:" + entry.text, "Renderer: cannot rasterise text '" + entry.text + "': " + TTF_GetError());
-        return;
-    }
+    auto cannotRasterise = [&](const char* why) {
+        log.Once("text:" + entry.text, "Renderer: cannot rasterise text '" + entry.text + "': " + why);
+    };
+    if (!surface) return cannotRasterise(TTF_GetError());
     int margin = 0;
     if (entry.outline) {
         SDL_Surface* rimmed = WithRim(surface, margin);
         SDL_FreeSurface(surface);
         surface = rimmed;
-        if (!surface) {
-            log.Once("text:" + entry.text, "Renderer: cannot rasterise text '" + entry.text + "': " + SDL_GetError());
-            return;
-        }
+        if (!surface) return cannotRasterise(SDL_GetError());
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     const int tw = surface->w, th = surface->h;
