@@ -13,26 +13,64 @@ BackgroundQueue::~BackgroundQueue() {
 #endif
 }
 
-void BackgroundQueue::Post(std::function<void()> task) {
+void BackgroundQueue::Add(std::function<void()> task) {
 #ifdef JUGGLE_NO_THREADS
     task();
     ++posted;
     ++finished;
 #else
+    tasks.push_back(std::move(task));
+    ++posted;
+    // The worker starts with the first task, so a queue that is never used costs no thread.
+    if (!worker.joinable()) worker = std::thread([this] { Work(); });
+#endif
+}
+
+void BackgroundQueue::Post(std::function<void()> task) {
     {
         std::lock_guard lock(mutex);
-        tasks.push_back(std::move(task));
-        ++posted;
-        // The worker starts with the first task, so a queue that is never used costs no thread.
-        if (!worker.joinable()) worker = std::thread([this] { Work(); });
+        Add(std::move(task));
     }
+#ifndef JUGGLE_NO_THREADS
     wake.notify_one();
+#endif
+}
+
+void BackgroundQueue::PostUnhurried(std::function<void()> task) {
+    bool asleep = false;
+    {
+        std::lock_guard lock(mutex);
+        Add(std::move(task));
+        asleep = !lookingIn;
+        lookingIn = true;
+        idleLooks = 0;
+    }
+#ifndef JUGGLE_NO_THREADS
+    if (asleep) wake.notify_one();
+#endif
+}
+
+void BackgroundQueue::LookIn() {
+#ifndef JUGGLE_NO_THREADS
+    bool asleep = false;
+    {
+        std::lock_guard lock(mutex);
+        if (!worker.joinable()) worker = std::thread([this] { Work(); });
+        asleep = !lookingIn;
+        lookingIn = true;
+        idleLooks = 0;
+    }
+    if (asleep) wake.notify_one();
 #endif
 }
 
 void BackgroundQueue::Wait() {
     std::unique_lock lock(mutex);
     const std::uint64_t target = posted;
+#ifndef JUGGLE_NO_THREADS
+    // Unhurried tasks may be waiting for the worker's next look: the caller is waiting now.
+    if (finished < target) wake.notify_one();
+#endif
     done.wait(lock, [&] { return finished >= target; });
 }
 
@@ -43,8 +81,15 @@ bool BackgroundQueue::IsBusy() const {
 
 void BackgroundQueue::Work() {
     std::unique_lock lock(mutex);
+    const auto due = [&] { return stopping || !tasks.empty(); };
+    constexpr std::int64_t looksBeforeSleep = kLookInFor / kLookInterval;
     for (;;) {
-        wake.wait(lock, [&] { return stopping || !tasks.empty(); });
+        if (!lookingIn) {
+            wake.wait(lock, due);
+        } else if (!wake.wait_for(lock, kLookInterval, due)) {
+            if (++idleLooks >= looksBeforeSleep) lookingIn = false;
+            continue;
+        }
         if (tasks.empty()) return;  // stopping, and nothing left to do
         std::function<void()> task = std::move(tasks.front());
         tasks.pop_front();

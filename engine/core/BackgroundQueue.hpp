@@ -3,11 +3,18 @@
 // order they were posted, on one worker thread of the queue's own. Wait() returns once every task
 // posted before it has run; the destructor waits for the rest and then stops the worker.
 //
+// Waking a sleeping worker is a system call (and on some machines a message to another core), which a
+// frame that only hands over a coin should not pay for. PostUnhurried is for such work: once the queue
+// has been given unhurried work (or told to expect it, LookIn), its worker looks in on its own every
+// kLookInterval, so later unhurried tasks are only put in the queue and start within one interval.
+// After kLookInFor without any, the worker sleeps until woken again.
+//
 // A build without threads (the browser's, or one configured with JUGGLE_NO_THREADS) runs each task
-// inside Post, so the order and the outcome are the same, only the caller waits.
+// inside Post or PostUnhurried, so the order and the outcome are the same, only the caller waits.
 //
 // Tasks must not throw and must not post to their own queue.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -36,7 +43,17 @@ public:
     BackgroundQueue(const BackgroundQueue&) = delete;
     BackgroundQueue& operator=(const BackgroundQueue&) = delete;
 
+    /// How often a worker given unhurried work looks for more, and for how long it keeps looking.
+    static constexpr std::chrono::milliseconds kLookInterval{50};
+    static constexpr std::chrono::seconds kLookInFor{60};
+
     void Post(std::function<void()> task);
+    /// Like Post, in the same order with every other task, but it wakes the worker only when it is not
+    /// already looking in on its own: the task may wait up to kLookInterval to start.
+    void PostUnhurried(std::function<void()> task);
+    /// Has the worker look in on its own from now on, as after an unhurried task, for a queue that
+    /// expects unhurried work soon: then even the first does not wake it.
+    void LookIn();
     /// Blocks until every task posted so far has run.
     void Wait();
     /// Whether tasks posted so far are still to run (or running).
@@ -44,6 +61,8 @@ public:
 
 private:
     void Work();
+    /// Puts a task in the queue (the mutex held), starting the worker with the first one.
+    void Add(std::function<void()> task);
 
     mutable std::mutex mutex;
     std::condition_variable wake;
@@ -52,6 +71,8 @@ private:
     std::uint64_t posted = 0;
     std::uint64_t finished = 0;
     bool stopping = false;
+    bool lookingIn = false;      ///< the worker waits at most kLookInterval at a time
+    std::int64_t idleLooks = 0;  ///< looks in a row that found nothing
 #ifndef JUGGLE_NO_THREADS
     std::thread worker;
 #endif

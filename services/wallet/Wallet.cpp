@@ -267,7 +267,10 @@ Wallet::Wallet(engine::Log& log, const std::filesystem::path& dataFolder, std::c
         openFailed = true;
         log.Warn("Wallet: cannot open " + path.string() + ": " + reason +
                   ". Coins and items are kept in memory for this run only; the file is left as it is.");
+        return;
     }
+    // Coins come soon after: not even the first should have to wake the worker.
+    worker.LookIn();
 }
 
 Wallet::~Wallet() {
@@ -441,13 +444,18 @@ void Wallet::WriteOut(sqlite3* db, Shared& shared) {
 }
 
 void Wallet::Queue(Change change) {
+    const bool grant = change.kind == Kind::Grant;
     change.id = nextId++;
     {
         std::lock_guard lock(shared->mutex);
         shared->pending.push_back(std::move(change));
     }
     lastTry = std::chrono::steady_clock::now();
-    worker.Post([db = db, shared = shared] { WriteOut(db, *shared); });
+    // A coin is granted in the middle of a frame: the worker picks it up on its own look, without
+    // being woken for it, and coins that close together go to the file in one commit.
+    auto write = [db = db, shared = shared] { WriteOut(db, *shared); };
+    if (grant) worker.PostUnhurried(std::move(write));
+    else worker.Post(std::move(write));
 }
 
 void Wallet::Recompute() const {

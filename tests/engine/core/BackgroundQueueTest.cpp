@@ -1,0 +1,58 @@
+#include "engine/core/BackgroundQueue.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using engine::BackgroundQueue;
+
+TEST(BackgroundQueueTest, UnhurriedAndOrdinaryTasksRunInTheOrderTheyWerePosted) {
+    std::mutex mutex;
+    std::vector<int> ran;
+    BackgroundQueue queue;
+    for (int i = 0; i < 40; ++i) {
+        auto task = [&, i] {
+            std::lock_guard lock(mutex);
+            ran.push_back(i);
+        };
+        if (i % 3 == 0) queue.Post(task);
+        else queue.PostUnhurried(task);
+    }
+    queue.Wait();
+    std::vector<int> expected(40);
+    for (int i = 0; i < 40; ++i) expected[static_cast<std::size_t>(i)] = i;
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(ran, expected);
+    EXPECT_FALSE(queue.IsBusy());
+}
+
+TEST(BackgroundQueueTest, AnUnhurriedTaskRunsWithoutAnyFurtherCall) {
+    BackgroundQueue queue;
+    std::atomic<int> ran{0};
+    // Told to expect them, the worker is never woken for them: each waits for the worker's own look.
+    queue.LookIn();
+    for (int i = 0; i < 3; ++i) {
+        queue.PostUnhurried([&] { ran.fetch_add(1); });
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (ran.load() < i + 1 && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(ran.load(), i + 1) << "unhurried task " << i << " never ran";
+    }
+}
+
+TEST(BackgroundQueueTest, UnhurriedTasksStillQueuedRunBeforeTheQueueGoes) {
+    std::atomic<int> ran{0};
+    {
+        BackgroundQueue queue;
+        for (int i = 0; i < 10; ++i) queue.PostUnhurried([&] { ran.fetch_add(1); });
+    }
+    EXPECT_EQ(ran.load(), 10);
+}
+
+} // namespace
