@@ -54,12 +54,14 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
     engine::SdlMixer mixer;  // silent when there is no sound device; the game plays on
     if (!mixer.IsOpen()) err << "juggle: playing without sound: " << mixer.GetError() << '\n';
 
-    // Made on workers while the game's own start runs: the window's icon (an SVG drawn) and the sound
+    // Made on workers while the game's own start runs: the window's icon (an SVG drawn), the sound
     // effects (synthesised; GameApp hands them to the mixer, waiting for them if they are not made
-    // yet). Not earlier: starting SDL's video and sound may fork a helper (a D-Bus or sound server),
-    // which must not happen while other threads may hold locks.
+    // yet) and the system's font configuration (read; the first text drawn waits for it if need be).
+    // Not earlier: starting SDL's video and sound may fork a helper (a D-Bus or sound server), which
+    // must not happen while other threads may hold locks.
     std::shared_ptr<SDL_Surface> icon;
-    engine::BackgroundQueue iconAhead, clipsAhead;
+    engine::BackgroundQueue iconAhead, clipsAhead, fontsAhead;
+    fontsAhead.Post([] { engine::Renderer::PrepareFonts(); });
     iconAhead.Post([&icon, path = DefaultAssetsDir() + "/sprites/ball_1.svg"] {
         try {
             icon = engine::SdlPlatform::ReadIcon(path);
@@ -89,12 +91,19 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
             err << "juggle: no scene named '" << *options.scene << "'\n";
             return 2;
         }
-        // The first scene is built before the renderer is made, so that the pictures of its first frame
-        // are drawn on workers while the renderer (which loads the GL driver) is being made.
+        // The first scene is built, and its first frame run, before the renderer is made, so that the
+        // pictures of that frame are drawn on workers while the renderer (which loads the GL driver) is
+        // being made.
         app.Start();
+        engine::Engine& engine = app.Engine();
+        Autoplay autoplay(options.seed);
+        double frameStart = platform.RealTime();
+        if (options.autoplay) autoplay.BeforeFrame(engine, platform);
+        app.RunFrame();
+        bool frameRun = true;
         SceneDrawer drawer;
         engine::DrawList list;
-        drawer.Fill(app.Engine(), list);
+        drawer.Fill(engine, list);
         engine::RendererOptions renderOptions;
         renderOptions.assetsDir = DefaultAssetsDir();
         renderOptions.log = &log;
@@ -109,18 +118,19 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
         RegisterGameImages(*renderer, app.Settings());
         platform.Show();
 
-        engine::Engine& engine = app.Engine();
         std::string shownScene;
         long long framesLeft = -1;
         if (options.frames) framesLeft = *options.frames;
         const double endTime = options.seconds ? platform.RealTime() + *options.seconds : -1;
-        Autoplay autoplay(options.seed);
         bool shownOnce = false;
 
         for (;;) {
-            const double frameStart = platform.RealTime();
-            if (options.autoplay) autoplay.BeforeFrame(engine, platform);
-            app.RunFrame();
+            if (!frameRun) {
+                frameStart = platform.RealTime();
+                if (options.autoplay) autoplay.BeforeFrame(engine, platform);
+                app.RunFrame();
+            }
+            frameRun = false;
             if (engine.GetScenes().GetActiveSceneName() != shownScene) {
                 shownScene = engine.GetScenes().GetActiveSceneName();
                 log.Write("Showing scene \"" + shownScene + "\"");

@@ -13,6 +13,7 @@ namespace engine {
 #ifdef __EMSCRIPTEN__
 
 std::filesystem::path FontconfigLookup::Find(std::string_view, bool) { return {}; }
+void FontconfigLookup::Prepare() {}
 
 #else
 
@@ -43,6 +44,8 @@ bool Started() {
 }
 
 } // namespace
+
+void FontconfigLookup::Prepare() { Started(); }
 
 std::filesystem::path FontconfigLookup::Find(std::string_view family, bool bold) {
     if (!Started()) return {};

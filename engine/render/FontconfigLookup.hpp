@@ -13,6 +13,9 @@ public:
     /// The file of `family` in its bold or regular face; empty when fontconfig has no face of that
     /// family (it would offer another family instead) or, for bold, no face of bold weight.
     static std::filesystem::path Find(std::string_view family, bool bold);
+    /// Reads fontconfig's configuration and cache now, once per process, which Find otherwise does at
+    /// its first call. Any thread may call it; a Find meanwhile waits for it.
+    static void Prepare();
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.hpp"
 
+#include "engine/render/FontconfigLookup.hpp"
+
 #include "engine/render/FontLibrary.hpp"
 #include "engine/render/ImageCache.hpp"
 #include "engine/render/OnceLog.hpp"
@@ -261,6 +263,8 @@ void Renderer::DrawNow(const DrawList& list) {
     if (barsShow) SDL_RenderSetClipRect(sdl, nullptr);
     impl->images->SetPrefetch(nullptr);  // what the first frame did not take is not wanted
 }
+
+void Renderer::PrepareFonts() { FontconfigLookup::Prepare(); }
 
 std::shared_ptr<ImagePrefetch> Renderer::Prefetch(SDL_Window* window, const DrawList& list,
                                                   const std::filesystem::path& assetsDir) {

@@ -67,6 +67,9 @@ public:
     /// The same for a renderer drawing into `outputWidth` x `outputHeight` pixels.
     static std::shared_ptr<ImagePrefetch> Prefetch(int outputWidth, int outputHeight, const DrawList& list,
                                                    const std::filesystem::path& assetsDir);
+    /// Reads the system's font configuration, which the first text drawn otherwise waits for (a few
+    /// milliseconds): a worker thread may call it while the window and renderer are being made.
+    static void PrepareFonts();
 
     ~Renderer();
     Renderer(const Renderer&) = delete;
