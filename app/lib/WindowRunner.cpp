@@ -147,7 +147,12 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
                 code = 1;
             }
             renderer->Present();
-            if (!shownOnce) WriteStartupMark();
+            if (!shownOnce) {
+                WriteStartupMark();
+                // The first frame ran before the renderer was made: the second follows on from when
+                // the first was shown, without a jump for the time the renderer took.
+                engine.RestartFrameClock();
+            }
             shownOnce = true;
             if (last) break;
             const double interval = FramePacing::Interval(

@@ -53,6 +53,9 @@ public:
     /// One frame: input, first-frame hooks, physics, every-frame hooks, routines, service steps, end of
     /// frame.
     void RunFrame();
+    /// The time from the last frame to now is not the game's (the window was being made and nothing
+    /// moved on screen meanwhile): the next frame's step counts from now.
+    void RestartFrameClock() { lastRealTime = platform.RealTime(); }
     /// The application ends: every object is switched off (so the state is saved), then all are freed.
     void Shutdown();
     bool IsQuitRequested() const { return platform.IsQuitRequested(); }
