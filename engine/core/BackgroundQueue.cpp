@@ -37,6 +37,9 @@ void BackgroundQueue::Post(std::function<void()> task) {
 }
 
 void BackgroundQueue::PostUnhurried(std::function<void()> task) {
+#ifdef JUGGLE_NO_THREADS
+    Post(std::move(task));
+#else
     bool asleep = false;
     {
         std::lock_guard lock(mutex);
@@ -45,7 +48,6 @@ void BackgroundQueue::PostUnhurried(std::function<void()> task) {
         lookingIn = true;
         idleLooks = 0;
     }
-#ifndef JUGGLE_NO_THREADS
     if (asleep) wake.notify_one();
 #endif
 }
