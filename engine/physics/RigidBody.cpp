@@ -47,6 +47,15 @@ float RigidBody::GetMass() const { return body->GetMass(); }
 void RigidBody::SetAwake(bool awake) { body->SetAwake(awake); }
 bool RigidBody::IsAwake() const { return body->IsAwake(); }
 
+bool RigidBody::IsTouchingStatic() const {
+    for (const b2ContactEdge* edge = body->GetContactList(); edge; edge = edge->next) {
+        const b2Contact* contact = edge->contact;
+        if (edge->other->GetType() != b2_staticBody || !contact->IsTouching()) continue;
+        if (!contact->GetFixtureA()->IsSensor() && !contact->GetFixtureB()->IsSensor()) return true;
+    }
+    return false;
+}
+
 void RigidBody::Teleport(Vec3 position) {
     body->SetTransform(b2Vec2(position.x, position.y), body->GetAngle());
     body->SetAwake(true);  // a moved body that sleeps would hang in the air

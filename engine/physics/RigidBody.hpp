@@ -39,6 +39,9 @@ public:
     /// nothing until it is moved, pushed or hit by a moving body.
     void SetAwake(bool awake);
     bool IsAwake() const;
+    /// Whether the body touches a static body's solid collider (not a trigger) now: it lies on, or
+    /// leans against, something that does not move.
+    bool IsTouchingStatic() const;
     BodyType GetType() const { return settings.type; }
     const BodySettings& GetSettings() const { return settings; }
 

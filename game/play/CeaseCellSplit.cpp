@@ -40,7 +40,7 @@ void CeaseCellSplit::OnStart() {
     CeaseCellSplitCalc();
     SpritePicker();
     timer = mainTimer;
-    PushDown(gameObject(), kPowerupFallForce);
+    PushDown(*this, kPowerupFallForce);
     if (engine::SpriteRenderer* r = gameObject().GetSprite()) {
         // The pickup shows its level's picture, so a bought level can be seen on the field.
         if (!currentStopDivisionSprite.empty()) r->sprite = currentStopDivisionSprite;

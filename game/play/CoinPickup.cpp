@@ -10,7 +10,7 @@
 namespace game {
 
 void CoinPickup::OnStart() {
-    PushDown(gameObject(), kCoinFallForce);
+    PushDown(*this, kCoinFallForce);
     gameSession.Set(world().FindObjectOfType<GameSession>());
 }
 

@@ -34,7 +34,7 @@ int DestroyBall::MostBallsRemoved(int level) { return std::clamp(level, 0, 5) + 
 
 void DestroyBall::OnStart() {
     destroyBallSprite.Set(&gameObject());
-    PushDown(gameObject(), kPowerupFallForce);
+    PushDown(*this, kPowerupFallForce);
     CountBalls();
     for (const engine::Sprite* s : {&destroyBall1, &destroyBall2, &destroyBall3, &destroyBall4, &destroyBall5, &destroyBall6})
         destroyBallSprites.push_back(*s);

@@ -40,7 +40,7 @@ void Multiplyer::MultiplyerLevelCalc() {
 void Multiplyer::OnStart() {
     MultiplyerLevelCalc();
     timer = mainTimer;
-    PushDown(gameObject(), kPowerupFallForce);
+    PushDown(*this, kPowerupFallForce);
     if (GameSession* session = world().FindObjectOfType<GameSession>()) scoreText = session->scoreText;
     if (engine::SpriteRenderer* r = gameObject().GetSprite()) {
         // The pickup shows its level's picture ("x2" .. "x7"), so a bought level can be seen on the field.

@@ -2,6 +2,8 @@
 // What the falling pickups (power-ups and coins) share: where and how they wait off the field between drops,
 // the push down each gets when its scene starts, and the scheduler's countdown step.
 
+#include "engine/core/Behaviour.hpp"
+#include "engine/core/Engine.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Vec3.hpp"
 #include "engine/physics/RigidBody.hpp"
@@ -25,9 +27,33 @@ inline void Park(engine::SceneObject& pickup, engine::Vec3 parking) {
 inline constexpr float kPowerupFallForce = 350;
 inline constexpr float kCoinFallForce = 400;
 
-/// The pickup's starting push down; an object without a body is not pushed.
-inline void PushDown(engine::SceneObject& pickup, float force) {
-    if (engine::RigidBody* body = pickup.GetBody()) body->AddForce(pickup.GetUp() * -force);
+/// How often, and for how long, a pickup is looked at after its starting push, to hold it at rest
+/// once it lies on its shelf.
+inline constexpr float kShelfLookEvery = 0.1f;
+inline constexpr int kShelfLooks = 10;
+
+/// Puts `self`'s pickup to sleep once it lies on something that does not move (its parking shelf), looking
+/// every kShelfLookEvery for `looksLeft` more looks; a pickup that is moving, dropped or already asleep is
+/// left as it is.
+inline void RestOnShelfSoon(engine::Behaviour& self, int looksLeft) {
+    // A routine of the pickup's object: it ends with it.
+    self.engine().GetRoutines().Start(self.gameObject().GetHandle(), kShelfLookEvery, [&self, looksLeft] {
+        engine::RigidBody* body = self.gameObject().GetBody();
+        if (!body || !body->IsAwake()) return;
+        if (body->IsTouchingStatic()) body->SetAwake(false);
+        else if (looksLeft > 1) RestOnShelfSoon(self, looksLeft - 1);
+    });
+}
+
+/// The pickup's starting push down; an object without a body is not pushed. Every pickup starts its
+/// scene on its parking shelf, off the screen, where the push only makes it bounce for a second or more
+/// before it would sleep: so once the push has been applied (several fixed steps later, at any frame
+/// rate) and it lies on the shelf again, it is held there at rest, as a parked pickup is (Park).
+inline void PushDown(engine::Behaviour& self, float force) {
+    engine::RigidBody* body = self.gameObject().GetBody();
+    if (!body) return;
+    body->AddForce(self.gameObject().GetUp() * -force);
+    RestOnShelfSoon(self, kShelfLooks);
 }
 
 /// One frame of a scheduler timer: it counts down, or, when the frame starts with it at or below 0, it

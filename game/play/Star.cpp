@@ -38,7 +38,7 @@ void Star::StarLevelCalc() {
 }
 
 void Star::OnStart() {
-    PushDown(gameObject(), kPowerupFallForce);
+    PushDown(*this, kPowerupFallForce);
     if (engine::SpriteRenderer* r = gameObject().GetSprite()) currentStarSprite = r->sprite;
     StarLevelCalc();
     // The pickup shows its level's picture, so a bought level can be seen on the field.

@@ -258,6 +258,32 @@ TEST_F(Powerups, TappedPickupsWaitAtRestWhereTheyAreParked) {
     EXPECT_LT(dropped->GetPosition().y, 34.5f);
 }
 
+TEST_F(Powerups, PickupsStartingOnTheirShelfAreHeldThereAfterTheirPush) {
+    // The start push bounces a pickup on its shelf; once it lies there again it is held at rest, long
+    // before the simulation would let it sleep. One that starts in the air falls on.
+    p.f.AddScene(R"({"name": "Shelf Field", "physics": {"gravity": [0, -9]},
+        "templates": {"Ball": )" + play_tests::BallJson(0, 0) + R"(},
+        "objects": [
+          {"name": "GameControl", "behaviours": [{"type": "GameControl"}]},
+          {"name": "Score Text", "text": {"text": "0"}},
+          {"name": "Session", "behaviours": [{"type": "GameSession", "scoreText": "Score Text"}]},
+          {"name": "Shelf", "position": [-10, 33.5, 0], "body": {"type": "static"},
+           "collider": {"shape": "box", "size": [20, 0.6], "bounciness": 0.1}},
+          {"name": "Star", "position": [-8, 35, 0], "body": {"type": "dynamic", "gravityScale": 0.6, "linearDamping": 1.4},
+           "collider": {"shape": "circle", "radius": 1.1, "bounciness": 0.2}, "behaviours": [{"type": "Star"}]},
+          {"name": "Cease Split", "position": [8, 20, 0], "body": {"type": "dynamic", "gravityScale": 0.6, "linearDamping": 1.4},
+           "collider": {"shape": "circle"}, "behaviours": [{"type": "CeaseCellSplit"}]}]})");
+    p.f.Load("Shelf Field");
+    p.f.Frames(40);  // two thirds of a second: it bounced for about half of it
+    engine::SceneObject* onShelf = p.f.Find("Star");
+    EXPECT_FALSE(onShelf->GetBody()->IsAwake());
+    EXPECT_NEAR(onShelf->GetPosition().y, 33.8f + 1.1f, 0.02f);
+    EXPECT_TRUE(onShelf->GetBody()->IsTouchingStatic());
+    engine::SceneObject* inTheAir = p.f.Find("Cease Split");
+    EXPECT_TRUE(inTheAir->GetBody()->IsAwake());
+    EXPECT_LT(inTheAir->GetPosition().y, 18.0f);
+}
+
 TEST_F(Powerups, PickupsShowTheirLevelPicture) {
     p.wallet.SetOwnedCount("split_01", 1);
     p.wallet.SetOwnedCount("multiply_05", 1);
