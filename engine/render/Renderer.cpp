@@ -1,7 +1,6 @@
 #include "engine/render/Renderer.hpp"
 
 #include "engine/render/FontconfigLookup.hpp"
-
 #include "engine/render/FontLibrary.hpp"
 #include "engine/render/ImageCache.hpp"
 #include "engine/render/OnceLog.hpp"

@@ -452,7 +452,7 @@ void Wallet::Queue(Change change) {
     }
     lastTry = std::chrono::steady_clock::now();
     // A coin is granted in the middle of a frame: the worker picks it up on its own look, without
-    // being woken for it, and coins that close together go to the file in one commit.
+    // being woken for it, and coins close together go to the file in one commit.
     auto write = [db = db, shared = shared] { WriteOut(db, *shared); };
     if (grant) worker.PostUnhurried(std::move(write));
     else worker.Post(std::move(write));
