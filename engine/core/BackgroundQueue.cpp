@@ -37,19 +37,12 @@ void BackgroundQueue::Post(std::function<void()> task) {
 }
 
 void BackgroundQueue::PostUnhurried(std::function<void()> task) {
-#ifdef JUGGLE_NO_THREADS
-    Post(std::move(task));
-#else
-    bool asleep = false;
     {
         std::lock_guard lock(mutex);
         Add(std::move(task));
-        asleep = !lookingIn;
-        lookingIn = true;
-        idleLooks = 0;
     }
-    if (asleep) wake.notify_one();
-#endif
+    // Wakes the worker only if it is not looking in already; either way it finds the task.
+    LookIn();
 }
 
 void BackgroundQueue::LookIn() {
