@@ -6,8 +6,9 @@
 // worker thread of the wallet's own, in the order the changes were made, each batch of changes in one
 // transaction (write-ahead log, one sync a commit), so the frame that grants a coin never waits for
 // the disk. Nor does it wake the worker: a grant reaches the file within about 50 ms, when the
-// worker next looks in (BackgroundQueue::PostUnhurried); other changes wake it at once. Each change is relative to what is stored ("add 1 coin", not "coins are now 41"), so
-// nothing another writer stored in between is lost. Flush() waits until everything is written.
+// worker next looks in (BackgroundQueue::PostUnhurried); other changes wake it at once. Each change
+// is relative to what is stored ("add 1 coin", not "coins are now 41"), so nothing another writer
+// stored in between is lost. Flush() waits until everything is written.
 // A purchase is the exception: Purchase waits for its own commit and says "Bought" only once the debit
 // and the ownership are on disk together; a purchase the file cannot take is refused (NotStored).
 //
