@@ -36,6 +36,7 @@ Collider::Collider(PhysicsWorld& world, SceneObject& object, const ColliderSetti
     def.isSensor = settings.trigger;
     def.friction = settings.friction;
     def.restitution = settings.bounciness;
+    def.restitutionThreshold = settings.minBounceSpeed;
     def.density = 1;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     fixture = object.GetBody()->Box2D()->CreateFixture(&def);

@@ -23,6 +23,9 @@ struct ColliderSettings {
     bool trigger = false;
     float friction = 0.3f;
     float bounciness = 0;            ///< restitution, 0..1
+    /// Hits slower than this (scene units per second, along the contact) do not bounce; of the two
+    /// colliders that meet, the lower value counts, so a dead surface needs it raised on both sides.
+    float minBounceSpeed = 1;
 };
 
 class Collider {

@@ -234,7 +234,8 @@ ObjectPlan SceneBuilder::Plan(const Registry& registry, const Json& def, const s
     if (def.contains("collider")) {
         const Json& j = def.at("collider");
         const std::string w = where + " collider";
-        CheckKeys(j, {"shape", "radius", "size", "offset", "depth", "trigger", "friction", "bounciness"}, w);
+        CheckKeys(j, {"shape", "radius", "size", "offset", "depth", "trigger", "friction", "bounciness", "minBounceSpeed"},
+                  w);
         ColliderSettings& c = plan.collider.emplace();
         const std::string shape = Text(j, "shape", "circle", w);
         if (shape == "circle") c.shape = ColliderShape::Circle;
@@ -257,6 +258,8 @@ ObjectPlan SceneBuilder::Plan(const Registry& registry, const Json& def, const s
         c.trigger = Boolean(j, "trigger", false, w);
         c.friction = Number(j, "friction", c.friction, w);
         c.bounciness = Number(j, "bounciness", c.bounciness, w);
+        c.minBounceSpeed = Number(j, "minBounceSpeed", c.minBounceSpeed, w);
+        if (!(c.minBounceSpeed >= 0)) Fail(w, "'minBounceSpeed' must not be negative");
     }
     if (def.contains("audio")) {
         const Json& j = def.at("audio");

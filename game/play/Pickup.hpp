@@ -46,9 +46,10 @@ inline void RestOnShelfSoon(engine::Behaviour& self, int looksLeft) {
 }
 
 /// The pickup's starting push down; an object without a body is not pushed. Every pickup starts its
-/// scene on its parking shelf, off the screen, where the push only makes it bounce for a second or more
-/// before it would sleep: so once the push has been applied (several fixed steps later, at any frame
-/// rate) and it lies on the shelf again, it is held there at rest, as a parked pickup is (Park).
+/// scene on its parking shelf, off the screen, where the push only presses it onto the shelf (or, on a
+/// shelf it bounces off, makes it bounce for a second or more) and Box2D would keep it awake for half a
+/// second more: so once the push has been applied (several fixed steps later, at any frame rate) and it
+/// lies on the shelf again, it is held there at rest, as a parked pickup is (Park).
 inline void PushDown(engine::Behaviour& self, float force) {
     engine::RigidBody* body = self.gameObject().GetBody();
     if (!body) return;

@@ -3,6 +3,9 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/RigidBody.hpp"
@@ -67,6 +70,30 @@ TEST(Physics, AForceActsOverOneFixedStep) {
     body->AddForce({0, -350, 0});
     f.Frames(3);  // one fixed step (1/50 s) falls in the first two frames
     EXPECT_NEAR(body->GetVelocity().y, -350.0f * 0.02f / 2.0f, 1e-3);
+}
+
+TEST(Physics, AHitBouncesOnlyAboveTheLowerMinBounceSpeed) {
+    // A bouncy ball dropped onto a floor meets it at about 6 units a second.
+    struct Case {
+        const char* floor;
+        const char* ball;
+        bool bounces;
+    } cases[] = {{"", "", true}, {", \"minBounceSpeed\": 10", "", true}, {", \"minBounceSpeed\": 10", ", \"minBounceSpeed\": 10", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("floor") + c.floor + ", ball" + c.ball);
+        EngineFixture f(HookRecorder::AloneInRegistry());
+        f.AddScene(std::string(R"({"name": "A", "physics": {"gravity": [0, -10]}, "objects": [
+            {"name": "Floor", "collider": {"shape": "box", "size": [10, 1], "bounciness": 0)") + c.floor + R"(}},
+            {"name": "Ball", "position": [0, 2.5], "body": {}, "collider": {"radius": 0.5, "bounciness": 1)" + c.ball + "}}]}");
+        f.Load("A");
+        float fastestUp = 0;
+        for (int i = 0; i < 60; ++i) {
+            f.Frame();
+            fastestUp = std::max(fastestUp, f.Find("Ball")->GetBody()->GetVelocity().y);
+        }
+        if (c.bounces) EXPECT_GT(fastestUp, 4.0f);
+        else EXPECT_LT(fastestUp, 0.5f);
+    }
 }
 
 TEST(Physics, RayTakesTheNearestActiveHitOnTheMask) {
