@@ -258,6 +258,28 @@ TEST_F(Powerups, TappedPickupsWaitAtRestWhereTheyAreParked) {
     EXPECT_LT(dropped->GetPosition().y, 34.5f);
 }
 
+TEST_F(Powerups, APickupTappedAgainstAnotherStillRestsWhereItIsParked) {
+    // Tapped while it touches another falling body, onto the spot where one already waits: the contact it
+    // leaves behind does not wake it there, so neither it nor the one waiting is pushed about.
+    p.Load(R"(,{"name": "Waiting", "position": [-5, 35, 0], "body": {"type": "dynamic"}, "collider": {"shape": "circle"}},
+               {"name": "Cease Split", "position": [5, 20, 0], "body": {"type": "dynamic"}, "collider": {"shape": "circle"},
+                 "behaviours": [{"type": "CeaseCellSplit"}]},
+               {"name": "Neighbour", "position": [5.95, 20, 0], "body": {"type": "dynamic"}, "collider": {"shape": "circle"}})");
+    engine::SceneObject* waiting = p.f.Find("Waiting");
+    engine::SceneObject* tapped = p.f.Find("Cease Split");
+    waiting->GetBody()->SetAwake(false);
+    // Pressed together, as two pickups that fall side by side are by their drops.
+    tapped->GetBody()->SetVelocity({1, -2, 0});
+    p.f.Find("Neighbour")->GetBody()->SetVelocity({-1, -2, 0});
+    p.f.Frame();
+    tapped->SendMessage("OnTouchDown");
+    p.f.Frames(30);
+    for (engine::SceneObject* parked : {tapped, waiting}) {
+        EXPECT_EQ(parked->GetPosition(), (engine::Vec3{-5, 35, 0})) << parked->GetName();
+        EXPECT_FALSE(parked->GetBody()->IsAwake()) << parked->GetName();
+    }
+}
+
 TEST_F(Powerups, PickupsStartingOnTheirShelfAreHeldThereAfterTheirPush) {
     // The start push bounces a pickup on its shelf; once it lies there again it is held at rest, long
     // before the simulation would let it sleep. One that starts in the air falls on.
