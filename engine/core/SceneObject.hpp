@@ -60,8 +60,8 @@ public:
         position.y = y;
         rotation = degrees;
     }
-    /// For the physics world only, before each step: the pose the step starts from, which drawing
-    /// blends from.
+    /// For the physics world only, at each step, before the step's pose is copied in: the pose the step
+    /// started from, which drawing blends from.
     void KeepPoseBeforeStep() {
         stepStart = position;
         stepStartRotation = rotation;

@@ -103,18 +103,20 @@ void PhysicsWorld::Simulate(float gameDelta, const std::function<void(SceneObjec
 }
 
 void PhysicsWorld::StepOnce(const std::function<void(SceneObject&, SceneObject&)>& onTrigger) {
-    for (b2Body* b = world->GetBodyList(); b; b = b->GetNext())
-        if (auto* o = reinterpret_cast<SceneObject*>(b->GetUserData().pointer)) o->KeepPoseBeforeStep();
     world->Step(fixedStep, 8, 3);
     SyncTransforms();
     DeliverTriggers(onTrigger);
 }
 
 void PhysicsWorld::SyncTransforms() {
+    // One pass over the objects a step: the pose an object still holds is the one the step started from
+    // (a move between steps sets both), kept for drawing to blend from before the new one is copied in.
     for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) {
-        if (b->GetType() == b2_staticBody || !b->IsAwake() || !b->IsEnabled()) continue;
+        if (b->GetType() == b2_staticBody) continue;
         auto* o = reinterpret_cast<SceneObject*>(b->GetUserData().pointer);
         if (!o) continue;
+        o->KeepPoseBeforeStep();
+        if (!b->IsAwake() || !b->IsEnabled()) continue;
         const b2Vec2 p = b->GetPosition();
         o->SyncFromPhysics(p.x, p.y, b->GetAngle() * 180.0f / b2_pi);
     }

@@ -96,6 +96,31 @@ TEST(Physics, AHitBouncesOnlyAboveTheLowerMinBounceSpeed) {
     }
 }
 
+TEST(Physics, AMovingBodyIsDrawnBetweenItsLastTwoStepsAndAStillOneWhereItIs) {
+    EngineFixture f(HookRecorder::AloneInRegistry());
+    f.AddScene(R"({"name": "A", "physics": {"gravity": [0, 0]}, "objects": [
+        {"name": "Ball", "body": {}, "collider": {"radius": 0.5}}]})");
+    f.Load("A");
+    engine::SceneObject* ball = f.Find("Ball");
+    ball->GetBody()->SetVelocity({10, 0, 0});
+    f.Frame(0.02);  // one fixed step a frame
+    const engine::Vec3 before = ball->GetPosition();
+    f.Frame(0.02);
+    EXPECT_NEAR(ball->GetPosition().x, before.x + 0.2f, 1e-4);
+    EXPECT_EQ(ball->DrawnPosition(0), before);
+    EXPECT_EQ(ball->DrawnPosition(1), ball->GetPosition());
+    // Moved between steps: a jump, drawn where it lands, then moving on from there.
+    ball->SetPosition({-3, 2, 0});
+    EXPECT_EQ(ball->DrawnPosition(0), (engine::Vec3{-3, 2, 0}));
+    f.Frame(0.02);
+    EXPECT_EQ(ball->DrawnPosition(0), (engine::Vec3{-3, 2, 0}));
+    // Put to sleep mid-flight: from the next step on it is drawn where it stopped.
+    ball->GetBody()->SetAwake(false);
+    f.Frame(0.02);
+    EXPECT_EQ(ball->DrawnPosition(0), ball->GetPosition());
+    EXPECT_EQ(ball->DrawnPosition(0.5f), ball->GetPosition());
+}
+
 TEST(Physics, RayTakesTheNearestActiveHitOnTheMask) {
     EngineFixture f(HookRecorder::AloneInRegistry());
     f.AddScene(R"({"name": "A", "objects": [
