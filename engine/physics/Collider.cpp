@@ -13,6 +13,7 @@ namespace engine {
 
 Collider::Collider(PhysicsWorld& world, SceneObject& object, const ColliderSettings& settings)
     : world(&world), object(&object), settings(settings) {
+    TakeLayerAndDepth();
     if (!object.GetBody()) {
         // A collider without a rigid body is a fixed part of the scene.
         BodySettings fixed;
@@ -48,7 +49,14 @@ Collider::~Collider() {
     if (ownsBody) object->SetBody(nullptr);
 }
 
+void Collider::TakeLayerAndDepth() {
+    layer = object->GetLayer();
+    zMin = object->GetPosition().z - settings.depth * 0.5f;
+    zMax = object->GetPosition().z + settings.depth * 0.5f;
+}
+
 void Collider::Refilter() {
+    TakeLayerAndDepth();
     if (fixture) fixture->Refilter();
 }
 

@@ -38,10 +38,14 @@ public:
     const ColliderSettings& GetSettings() const { return settings; }
     bool IsTrigger() const { return settings.trigger; }
     SceneObject& GetObject() const { return *object; }
-    // Inline: Box2D asks the pair filter for every pair of overlapping boxes, every step.
-    float ZMin() const { return object->GetPosition().z - settings.depth * 0.5f; }
-    float ZMax() const { return object->GetPosition().z + settings.depth * 0.5f; }
-    /// Asks the physics world to decide again which colliders this one meets (after a layer or z change).
+    // What the pair filter reads, which Box2D asks about every pair of boxes that come to overlap: kept
+    // here, beside the fixture, rather than read from the object, whose memory a crowded step would
+    // otherwise have to fetch for every new pair.
+    int GetLayer() const { return layer; }
+    float ZMin() const { return zMin; }
+    float ZMax() const { return zMax; }
+    /// Takes the object's layer and z again, and asks the physics world to decide again which colliders
+    /// this one meets (the object calls it after a layer or z change).
     void Refilter();
     /// True when the world point lies inside the shape.
     bool Contains(float x, float y) const;
@@ -53,6 +57,10 @@ private:
     ColliderSettings settings;
     b2Fixture* fixture = nullptr;
     bool ownsBody = false;   ///< made a fixed body for an object that had none
+    int layer = 0;
+    float zMin = 0, zMax = 0;
+
+    void TakeLayerAndDepth();
 };
 
 } // namespace engine

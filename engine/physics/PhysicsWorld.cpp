@@ -82,7 +82,7 @@ bool PhysicsWorld::LayersCollide(int a, int b) const {
 }
 
 bool PhysicsWorld::ShouldCollide(const Collider& a, const Collider& b) const {
-    if (!LayersCollide(a.GetObject().GetLayer(), b.GetObject().GetLayer())) return false;
+    if (!LayersCollide(a.GetLayer(), b.GetLayer())) return false;
     return a.ZMin() <= b.ZMax() && b.ZMin() <= a.ZMax();
 }
 
