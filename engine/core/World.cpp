@@ -228,15 +228,13 @@ void World::Compact() {
     // Each lookup list that holds a removed object is pruned once, however many it loses (a scene
     // change removes nearly every object, most of them from the same tag's list).
     pruned.clear();
-    auto listOf = [this](Lookup& index, const std::string& key) {
-        auto it = index.find(key);
-        if (it != index.end()) pruned.push_back(&it->second);
-    };
-    for (SceneObject* o : objects)
-        if (o->removalRequested) {
-            listOf(byName, o->name);
-            listOf(byTag, o->tag);
+    for (SceneObject* o : objects) {
+        if (!o->removalRequested) continue;
+        for (Lookup* index : {&byName, &byTag}) {
+            auto it = index->find(index == &byName ? o->name : o->tag);
+            if (it != index->end()) pruned.push_back(&it->second);
         }
+    }
     std::sort(pruned.begin(), pruned.end());
     pruned.erase(std::unique(pruned.begin(), pruned.end()), pruned.end());
     for (std::vector<SceneObject*>* list : pruned)

@@ -3,7 +3,6 @@
 // Objects are made and hooked here; removals are queued and carried out once, at the end of the frame.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
