@@ -22,20 +22,6 @@ namespace engine {
 SceneObject::SceneObject(World& world, ObjectHandle handle, std::uint64_t id, std::string name)
     : world(&world), handle(handle), id(id), name(std::move(name)) {}
 
-void SceneObject::SetName(std::string value) {
-    if (value == name) return;
-    world->RemoveFrom(world->byName, name, *this);
-    name = std::move(value);
-    world->AddTo(world->byName, name, *this);
-}
-
-void SceneObject::SetTag(std::string value) {
-    if (value == tag) return;
-    world->RemoveFrom(world->byTag, tag, *this);
-    tag = std::move(value);
-    world->AddTo(world->byTag, tag, *this);
-}
-
 // Behaviours go first: they may still look at the components while they are destroyed.
 SceneObject::~SceneObject() {
     behaviours.clear();

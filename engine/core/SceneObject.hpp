@@ -34,9 +34,9 @@ public:
     SceneObject& operator=(const SceneObject&) = delete;
 
     const std::string& GetName() const { return name; }
-    void SetName(std::string value);
+    void SetName(std::string value) { name = std::move(value); }
     const std::string& GetTag() const { return tag; }
-    void SetTag(std::string value);
+    void SetTag(std::string value) { tag = std::move(value); }
     int GetLayer() const { return layer; }
     void SetLayer(int value);
 

@@ -18,8 +18,6 @@ World::~World() {
     for (SceneObject* o : objects)
         for (auto& b : o->behaviours) b->dead = true;
     objects.clear();
-    byName.clear();
-    byTag.clear();
     behaviours.clear();
     pendingStart.clear();
     slots.clear();
@@ -36,34 +34,8 @@ SceneObject& World::Create(std::string name) {
     }
     Slot& slot = slots[index];
     slot.object = std::make_unique<SceneObject>(*this, ObjectHandle{index, slot.generation}, nextId++, std::move(name));
-    SceneObject& object = *slot.object;
-    objects.push_back(&object);
-    AddTo(byName, object.name, object);
-    AddTo(byTag, object.tag, object);
-    return object;
-}
-
-const std::vector<SceneObject*>& World::Listed(const Lookup& index, std::string_view key) {
-    static const std::vector<SceneObject*> none;
-    auto it = index.find(key);
-    return it == index.end() ? none : it->second;
-}
-
-void World::AddTo(Lookup& index, const std::string& key, SceneObject& object) {
-    auto it = index.find(key);
-    if (it == index.end()) it = index.emplace(key, std::vector<SceneObject*>()).first;
-    std::vector<SceneObject*>& list = it->second;
-    // Made objects come last; a renamed or retagged one takes its place by age.
-    auto at = std::upper_bound(list.begin(), list.end(), object.id,
-                               [](std::uint64_t id, const SceneObject* o) { return id < o->id; });
-    list.insert(at, &object);
-}
-
-void World::RemoveFrom(Lookup& index, const std::string& key, SceneObject& object) {
-    auto it = index.find(key);
-    if (it == index.end()) return;
-    std::vector<SceneObject*>& list = it->second;
-    list.erase(std::remove(list.begin(), list.end(), &object), list.end());
+    objects.push_back(slot.object.get());
+    return *slot.object;
 }
 
 Behaviour& World::AddBehaviour(SceneObject& object, std::unique_ptr<Behaviour> behaviour, const TypeInfo* type) {
@@ -100,27 +72,27 @@ SceneObject* World::GetById(std::uint64_t id) const {
 }
 
 SceneObject* World::Find(std::string_view name) const {
-    for (SceneObject* o : Listed(byName, name))
-        if (o->active && !o->removalRequested) return o;
+    for (SceneObject* o : objects)
+        if (o->active && !o->removalRequested && o->name == name) return o;
     return nullptr;
 }
 
 SceneObject* World::FindIncludingInactive(std::string_view name) const {
-    for (SceneObject* o : Listed(byName, name))
-        if (!o->removalRequested) return o;
+    for (SceneObject* o : objects)
+        if (!o->removalRequested && o->name == name) return o;
     return nullptr;
 }
 
 SceneObject* World::FindWithTag(std::string_view tag) const {
-    for (SceneObject* o : Listed(byTag, tag))
-        if (o->active && !o->removalRequested) return o;
+    for (SceneObject* o : objects)
+        if (o->active && !o->removalRequested && o->tag == tag) return o;
     return nullptr;
 }
 
 void World::FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const {
     out.clear();
-    for (SceneObject* o : Listed(byTag, tag))
-        if (o->active && !o->removalRequested) out.push_back(o);
+    for (SceneObject* o : objects)
+        if (o->active && !o->removalRequested && o->tag == tag) out.push_back(o);
 }
 
 std::vector<SceneObject*> World::BorrowList() {
@@ -225,21 +197,6 @@ void World::Compact() {
     auto deadBehaviour = [](const Behaviour* b) { return b->dead; };
     behaviours.erase(std::remove_if(behaviours.begin(), behaviours.end(), deadBehaviour), behaviours.end());
     pendingStart.erase(std::remove_if(pendingStart.begin(), pendingStart.end(), deadBehaviour), pendingStart.end());
-    // Each lookup list that holds a removed object is pruned once, however many it loses (a scene
-    // change removes nearly every object, most of them from the same tag's list).
-    pruned.clear();
-    for (SceneObject* o : objects) {
-        if (!o->removalRequested) continue;
-        for (Lookup* index : {&byName, &byTag}) {
-            auto it = index->find(index == &byName ? o->name : o->tag);
-            if (it != index->end()) pruned.push_back(&it->second);
-        }
-    }
-    std::sort(pruned.begin(), pruned.end());
-    pruned.erase(std::unique(pruned.begin(), pruned.end()), pruned.end());
-    for (std::vector<SceneObject*>* list : pruned)
-        list->erase(std::remove_if(list->begin(), list->end(), [](const SceneObject* o) { return o->removalRequested; }),
-                    list->end());
     objects.erase(std::remove_if(objects.begin(), objects.end(),
                                  [](const SceneObject* o) { return o->removalRequested; }),
                   objects.end());

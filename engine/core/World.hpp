@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/ObjectHandle.hpp"
@@ -94,18 +93,6 @@ private:
         std::uint32_t generation = 1;
     };
 
-    /// Live objects by name and by tag, each list in creation order, so that a lookup reads only the
-    /// objects it may return instead of every object (taps and slides look up several by name).
-    struct TextHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-    };
-    using Lookup = std::unordered_map<std::string, std::vector<SceneObject*>, TextHash, std::equal_to<>>;
-    static const std::vector<SceneObject*>& Listed(const Lookup& index, std::string_view key);
-    // Called by SceneObject::SetName and SetTag, and by Create and Compact.
-    static void AddTo(Lookup& index, const std::string& key, SceneObject& object);
-    static void RemoveFrom(Lookup& index, const std::string& key, SceneObject& object);
-
     void Free(SceneObject& object);
     void Compact();
     /// Removal, first half: the object is switched off (its disabled hooks run), its behaviours are
@@ -118,8 +105,6 @@ private:
     std::vector<Slot> slots;
     std::vector<std::uint32_t> freeSlots;
     std::vector<SceneObject*> objects;
-    Lookup byName, byTag;
-    std::vector<std::vector<SceneObject*>*> pruned;  ///< Compact's lists to prune, kept for its room
     std::vector<Behaviour*> behaviours;
     std::vector<Behaviour*> pendingStart;
     std::vector<ObjectHandle> removals;

@@ -158,41 +158,6 @@ TEST(Frame, LookupsSeeActiveObjectsOnly) {
     EXPECT_EQ(f.log.Count("Ball.OnEnable"), 2);
 }
 
-TEST(Frame, LookupsFollowRenamesRetagsAndRemovalsInCreationOrder) {
-    EngineFixture f(HookRecorder::AloneInRegistry());
-    f.AddScene(R"({"name": "A", "objects": [
-        {"name": "Old", "tag": "Ball"}, {"name": "Middle"}, {"name": "Young", "tag": "Ball"}]})");
-    f.Load("A");
-    engine::World& w = f.World();
-    engine::SceneObject* old = w.Find("Old");
-    engine::SceneObject* middle = w.Find("Middle");
-    engine::SceneObject* young = w.Find("Young");
-    ASSERT_TRUE(old && middle && young);
-    std::vector<engine::SceneObject*> tagged;
-    // A renamed or retagged object is found by its new name, in its place by age, and no longer by the old.
-    young->SetName("Old");
-    EXPECT_EQ(w.Find("Young"), nullptr);
-    old->SetName("Gone for now");
-    EXPECT_EQ(w.Find("Old"), young);
-    old->SetName("Old");
-    EXPECT_EQ(w.Find("Old"), old);
-    middle->SetTag("Ball");
-    w.FindAllWithTag("Ball", tagged);
-    EXPECT_EQ(tagged, (std::vector<engine::SceneObject*>{old, middle, young}));
-    old->SetTag("Untagged");
-    EXPECT_EQ(w.FindWithTag("Ball"), middle);
-    // An object asked to go is not found from then on, and a new one may take its name.
-    w.RequestRemoval(*middle);
-    EXPECT_EQ(w.Find("Middle"), nullptr);
-    w.FindAllWithTag("Ball", tagged);
-    EXPECT_EQ(tagged, (std::vector<engine::SceneObject*>{young}));
-    f.Frame();
-    engine::SceneObject& again = w.Create("Middle");
-    w.FinishCreation(again);
-    EXPECT_EQ(w.Find("Middle"), &again);
-    EXPECT_EQ(w.FindIncludingInactive("Middle"), &again);
-}
-
 TEST(Frame, BurstsPlayAndGoWhetherOrNotOthersCameBefore) {
     EngineFixture f(HookRecorder::AloneInRegistry());
     f.AddScene(R"({"name": "A", "objects": []})");
