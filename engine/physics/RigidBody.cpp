@@ -47,10 +47,10 @@ float RigidBody::GetMass() const { return body->GetMass(); }
 void RigidBody::SetAwake(bool awake) { body->SetAwake(awake); }
 bool RigidBody::IsAwake() const { return body->IsAwake(); }
 
-bool RigidBody::IsTouchingStatic() const {
+bool RigidBody::Touches(bool staticOnly) const {
     for (const b2ContactEdge* edge = body->GetContactList(); edge; edge = edge->next) {
         const b2Contact* contact = edge->contact;
-        if (edge->other->GetType() != b2_staticBody || !contact->IsTouching()) continue;
+        if ((staticOnly && edge->other->GetType() != b2_staticBody) || !contact->IsTouching()) continue;
         if (!contact->GetFixtureA()->IsSensor() && !contact->GetFixtureB()->IsSensor()) return true;
     }
     return false;

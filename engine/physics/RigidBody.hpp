@@ -41,7 +41,9 @@ public:
     bool IsAwake() const;
     /// Whether the body touches a static body's solid collider (not a trigger) now: it lies on, or
     /// leans against, something that does not move.
-    bool IsTouchingStatic() const;
+    bool IsTouchingStatic() const { return Touches(true); }
+    /// Whether the body touches any other body's solid collider now.
+    bool IsTouchingAny() const { return Touches(false); }
     BodyType GetType() const { return settings.type; }
     const BodySettings& GetSettings() const { return settings; }
 
@@ -54,6 +56,8 @@ public:
     void ApplyMass();
 
 private:
+    bool Touches(bool staticOnly) const;
+
     PhysicsWorld* world;
     SceneObject* object;
     BodySettings settings;

@@ -20,15 +20,16 @@ inline constexpr engine::Vec3 kCoinParking{-5, 35, -15};
 /// next drop starts it falling from rest. Moving it again wakes it.
 inline void Park(engine::SceneObject& pickup, engine::Vec3 parking) {
     engine::RigidBody* body = pickup.GetBody();
-    // Switched off for the move, so that the contacts it had where it was tapped (another pickup falling
-    // beside it) end now: the simulation wakes both sides of a touching contact that ends, and ending in
-    // the next step they would wake it on its parking spot, against whatever waits there.
-    if (body) body->SetEnabled(false);
+    // One tapped while it touches something (another pickup falling beside it) is switched off for the
+    // move, so that those contacts end now: the simulation wakes both sides of a touching contact that
+    // ends, and ending in the next step they would wake it on its parking spot, against whatever waits
+    // there. One that touches nothing, as most do, is just moved.
+    const bool touching = body && body->IsTouchingAny();
+    if (touching) body->SetEnabled(false);
     pickup.SetPosition(parking);
-    if (body) {
-        body->SetEnabled(true);
-        body->SetAwake(false);
-    }
+    if (!body) return;
+    if (touching) body->SetEnabled(true);
+    body->SetAwake(false);
 }
 
 /// The force of the push down along the pickup's own up axis (over one fixed step).
