@@ -78,7 +78,9 @@ TEST(Physics, AHitBouncesOnlyAboveTheLowerMinBounceSpeed) {
         const char* floor;
         const char* ball;
         bool bounces;
-    } cases[] = {{"", "", true}, {", \"minBounceSpeed\": 10", "", true}, {", \"minBounceSpeed\": 10", ", \"minBounceSpeed\": 10", false}};
+    };
+    const char* dead = ", \"minBounceSpeed\": 10";
+    const Case cases[] = {{"", "", true}, {dead, "", true}, {dead, dead, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("floor") + c.floor + ", ball" + c.ball);
         EngineFixture f(HookRecorder::AloneInRegistry());
