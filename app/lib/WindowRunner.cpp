@@ -3,9 +3,13 @@
 #include <cmath>
 #include <exception>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <utility>
+
+#include <SDL.h>
 
 #include "app/lib/Autoplay.hpp"
 #include "app/lib/FramePacing.hpp"
@@ -82,40 +86,67 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
     config.seed = options.seed;
     config.developer = options.developer;
 
+    // The game's own start (the data folder, settings, wallet, sound effects handed to the mixer, the
+    // scenes read and the first one built) runs on a worker while this thread makes the renderer, which
+    // loads the GL driver and takes the longest; the pictures of the first scene are then drawn on
+    // further workers, also while the renderer is being made. Nothing else touches the game until it
+    // is handed over, and the renderer writes to a log of its own until then (a log is not shared
+    // between threads). The worker asks SDL for nothing: the output size is set here first.
+    int pixelWidth = 0, pixelHeight = 0;
+    SDL_GetWindowSizeInPixels(platform.GetWindow(), &pixelWidth, &pixelHeight);
+    platform.SetOutputSize(pixelWidth, pixelHeight);
+    std::shared_ptr<engine::ImagePrefetch> prefetch;
+    auto starting = std::async(std::launch::async, [&]() {
+        auto made = std::make_unique<GameApp>(platform, mixer, log, config);
+        if (options.scene && made->Engine().GetScenes().BuildIndexOf(*options.scene) < 0) return made;
+        made->Start();
+        SceneDrawer drawer;
+        engine::DrawList list;
+        drawer.Fill(made->Engine(), list);
+        prefetch = engine::Renderer::Prefetch(pixelWidth, pixelHeight, list, DefaultAssetsDir());
+        return made;
+    });
+
     int code = 0;
     try {
-        GameApp app(platform, mixer, log, config);
+        engine::Log rendererLog;  // until the game's log is handed over with the game
+        engine::RendererOptions renderOptions;
+        renderOptions.assetsDir = DefaultAssetsDir();
+        renderOptions.log = &rendererLog;
+        std::unique_ptr<engine::Renderer> renderer;
+        std::string rendererError;
+        try {
+            renderer = engine::Renderer::ForWindow(platform.GetWindow(), std::move(renderOptions));
+        } catch (const std::exception& e) {
+            rendererError = e.what();
+        }
+        const std::unique_ptr<GameApp> started = starting.get();  // rethrows what the game's start threw
+        GameApp& app = *started;
+        for (const std::string& entry : rendererLog.GetEntries()) log.Warn(entry);
+        rendererLog.Clear();
+        rendererLog.SetKeepEntries(false);
+        rendererLog.SetSink([&log](const std::string& entry) { log.Warn(entry); });
+        if (!rendererError.empty()) {
+            err << "juggle: " << rendererError << '\n';
+            return 1;
+        }
         iconAhead.Wait();
         platform.SetIcon(icon);
         if (options.scene && app.Engine().GetScenes().BuildIndexOf(*options.scene) < 0) {
             err << "juggle: no scene named '" << *options.scene << "'\n";
             return 2;
         }
-        // The first scene is built, and its first frame run, before the renderer is made, so that the
-        // pictures of that frame are drawn on workers while the renderer (which loads the GL driver) is
-        // being made.
-        app.Start();
+        renderer->UsePrefetch(std::move(prefetch));
+        RegisterGameImages(*renderer, app.Settings());
         engine::Engine& engine = app.Engine();
         Autoplay autoplay(options.seed);
+        engine.RestartFrameClock();  // the first frame follows on from the scene's start, not from before the renderer
         double frameStart = platform.RealTime();
         if (options.autoplay) autoplay.BeforeFrame(engine, platform);
         app.RunFrame();
         bool frameRun = true;
         SceneDrawer drawer;
         engine::DrawList list;
-        drawer.Fill(engine, list);
-        engine::RendererOptions renderOptions;
-        renderOptions.assetsDir = DefaultAssetsDir();
-        renderOptions.log = &log;
-        renderOptions.prefetch = engine::Renderer::Prefetch(platform.GetWindow(), list, renderOptions.assetsDir);
-        std::unique_ptr<engine::Renderer> renderer;
-        try {
-            renderer = engine::Renderer::ForWindow(platform.GetWindow(), std::move(renderOptions));
-        } catch (const std::exception& e) {
-            err << "juggle: " << e.what() << '\n';
-            return 1;
-        }
-        RegisterGameImages(*renderer, app.Settings());
         platform.Show();
 
         std::string shownScene;
@@ -149,8 +180,8 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
             renderer->Present();
             if (!shownOnce) {
                 WriteStartupMark();
-                // The first frame ran before the renderer was made: the second follows on from when
-                // the first was shown, without a jump for the time the renderer took.
+                // The driver's first draws make showing the first frame slow: the second follows on
+                // from when the first was shown, without a jump for that time.
                 engine.RestartFrameClock();
             }
             shownOnce = true;

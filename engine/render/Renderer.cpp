@@ -263,6 +263,8 @@ void Renderer::DrawNow(const DrawList& list) {
     impl->images->SetPrefetch(nullptr);  // what the first frame did not take is not wanted
 }
 
+void Renderer::UsePrefetch(std::shared_ptr<ImagePrefetch> prefetch) { impl->images->SetPrefetch(std::move(prefetch)); }
+
 void Renderer::PrepareFonts() { FontconfigLookup::Prepare(); }
 
 std::shared_ptr<ImagePrefetch> Renderer::Prefetch(SDL_Window* window, const DrawList& list,

@@ -59,7 +59,7 @@ public:
 
     /// Starts making, on worker threads, the pictures a renderer for `window` would make to draw
     /// `list` as its first frame, so that they are ready when it is made: pass the result in
-    /// RendererOptions::prefetch. Making a window's renderer takes tens of milliseconds (it loads the
+    /// RendererOptions::prefetch, or to UsePrefetch before the first Draw. Making a window's renderer takes tens of milliseconds (it loads the
     /// GL driver); the first frame's pictures, the largest part of drawing it, are made meanwhile. The
     /// first Draw takes what matches and the rest is thrown away: the picture drawn is the same.
     static std::shared_ptr<ImagePrefetch> Prefetch(SDL_Window* window, const DrawList& list,
@@ -80,6 +80,10 @@ public:
     /// as the one last drawn, at the same output size and with nothing drawn over the window meanwhile,
     /// is not drawn again: the window keeps showing it.
     void Draw(const DrawList& list);
+
+    /// Pictures made ahead (see Prefetch) for the next Draw, when they were started only once this
+    /// renderer was being made; replaces RendererOptions::prefetch.
+    void UsePrefetch(std::shared_ptr<ImagePrefetch> prefetch);
 
     /// Shows the frame in the window; does nothing offscreen. After a Draw that drew nothing new it
     /// leaves the window as it is and waits out one refresh of the display instead, as a vsynced
