@@ -78,6 +78,7 @@ struct Renderer::Impl {
     std::unique_ptr<TextCache> texts;
     std::unique_ptr<ImageCache> images;
     SDL_Texture* placeholder = nullptr;  // owned; magenta, for pictures that cannot be had
+    SDL_Texture* bar = nullptr;          // owned; one pixel of the bars' colour, stretched over them
     Color placeholderMod{};
     std::vector<DrawItemRef> order;      // reused every frame
     DrawCamera camera;
@@ -119,6 +120,7 @@ struct Renderer::Impl {
         images.reset();
         fonts.reset();
         if (placeholder) SDL_DestroyTexture(placeholder);
+        if (bar) SDL_DestroyTexture(bar);
         if (sdl) SDL_DestroyRenderer(sdl);
         if (surface) SDL_FreeSurface(surface);
         if (ttfStarted) TTF_Quit();
@@ -148,6 +150,23 @@ struct Renderer::Impl {
         if (!placeholder || SDL_UpdateTexture(placeholder, nullptr, magenta, 4) != 0)
             throw std::runtime_error(std::string("Renderer: cannot make a texture: ") + SDL_GetError());
         SDL_SetTextureBlendMode(placeholder, SDL_BLENDMODE_BLEND);
+        // The bars are drawn as a picture, not as filled rectangles: a GL driver that compiles its
+        // programs when they are first drawn (Mesa's llvmpipe) then has one program fewer to make
+        // before the first frame shows. Opaque, blended and smoothed as the pictures are, it draws
+        // the same pixels as a fill.
+        bar = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 3, 3);
+        const Color c = options.barColor;
+        std::uint8_t barPixels[3 * 3 * 4];
+        for (std::size_t i = 0; i < sizeof barPixels; i += 4) {
+            barPixels[i] = c.r;
+            barPixels[i + 1] = c.g;
+            barPixels[i + 2] = c.b;
+            barPixels[i + 3] = 255;
+        }
+        if (!bar || SDL_UpdateTexture(bar, nullptr, barPixels, 3 * 4) != 0)
+            throw std::runtime_error(std::string("Renderer: cannot make a texture: ") + SDL_GetError());
+        SDL_SetTextureBlendMode(bar, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(bar, SDL_ScaleModeLinear);
     }
 
     void OutputSize(int& w, int& h) const {
@@ -241,12 +260,10 @@ void Renderer::DrawNow(const DrawList& list) {
     const int ow = view.GetOutputWidth(), oh = view.GetOutputHeight();
     const SDL_Rect bars[] = {{0, 0, vp.x, oh}, {vp.x + vp.w, 0, ow - vp.x - vp.w, oh},
                              {vp.x, 0, vp.w, vp.y}, {vp.x, vp.y + vp.h, vp.w, oh - vp.y - vp.h}};
-    const Color bar = impl->options.barColor;
-    SDL_SetRenderDrawColor(sdl, bar.r, bar.g, bar.b, 255);
     bool barsShow = false;
     for (const SDL_Rect& r : bars) {
         if (r.w <= 0 || r.h <= 0) continue;
-        SDL_RenderFillRect(sdl, &r);
+        SDL_RenderCopy(sdl, impl->bar, nullptr, &r);
         barsShow = true;
     }
     // Items are clipped to the view only where there are bars to keep clear.
