@@ -38,7 +38,7 @@ GameApp::GameApp(engine::Platform& platform, engine::AudioMixer& mixer, engine::
     engine = std::make_unique<engine::Engine>(platform, registry, log, mixer, config.seed);
     // Every sound and the music are synthesised from their recipes, once per process, kept in memory.
     // The effects are made here; the music is handed over as a clip to come, which the window's mixer
-    // makes on a worker thread while the game starts (the headless recorder needs no music at all).
+    // makes on a worker thread once the first frame is drawn (the headless recorder needs no music).
     engine::ClipCache::Install(mixer, DefaultAssetsDir() + "/sounds",
                                [&log](const std::string& m) { log.Warn("Sound could not be made: " + m); });
     engine->Provide(wallet.get());

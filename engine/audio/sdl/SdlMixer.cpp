@@ -139,13 +139,8 @@ void SdlMixer::AddClipLater(const std::string& name, ClipMaker make, const ClipE
     auto job = std::make_unique<Later>();
     job->name = name;
     job->onError = onError;
-    Later* l = job.get();
+    job->make = std::move(make);
     later.push_back(std::move(job));
-#ifdef __EMSCRIPTEN__
-    l->make = std::move(make);
-#else
-    l->worker = std::thread([l, make = std::move(make)] { Make(*l, make); });
-#endif
 }
 
 void SdlMixer::Make(Later& l, const ClipMaker& make) {
@@ -179,8 +174,12 @@ void SdlMixer::Update(double) {
     if (updates >= 2) {
         for (auto& l : later) {
             if (!l->make) continue;
+#ifdef __EMSCRIPTEN__
             Make(*l, std::exchange(l->make, nullptr));
             break;
+#else
+            l->worker = std::thread([job = l.get(), make = std::exchange(l->make, nullptr)] { Make(*job, make); });
+#endif
         }
     }
     for (std::size_t i = 0; i < later.size();) {

@@ -9,10 +9,11 @@
 // A hold (focus lost, an ad on screen) pauses every channel and lets go of exactly those that were not
 // paused on their own before; sounds started while held start held.
 //
-// Clips given through AddClipLater (the music) are made on a worker thread of their own, converted to
-// the device's format there too, and installed by Update between frames. In a browser, which has no
-// threads, Update makes them itself, one a frame from the second frame on, so the first frame is drawn
-// before the music is made. A sound asked for before its
+// Clips given through AddClipLater (the music) are made from the second frame on, so that the first
+// frame is drawn before the music is made: each on a worker thread of its own, converted to the
+// device's format there too, and installed by Update between frames (made any earlier, the music
+// slowed the GL driver's start on the main thread, and the first frame showed later). In a browser,
+// which has no threads, Update makes them itself, one a frame. A sound asked for before its
 // clip is in holds a channel and reads as sounding; it starts when the clip arrives, paused if it was
 // paused or held meanwhile, and never if it was stopped. The mixer waits for its workers when it goes.
 //
@@ -80,7 +81,7 @@ private:
         std::string error;
         std::atomic<bool> done{false};
         std::thread worker;
-        ClipMaker make;   ///< without threads (a browser): made by Update, on the main thread
+        ClipMaker make;   ///< not started yet; Update starts it (in a browser, makes it) from the second frame on
     };
     /// A sound asked for before its clip came.
     struct Waiting {

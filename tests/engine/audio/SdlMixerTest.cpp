@@ -7,6 +7,7 @@
 #include <future>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <SDL_mixer.h>
@@ -183,6 +184,33 @@ TEST(SdlMixerLater, ASoundAskedForBeforeItsClipComesStartsWhenItArrivesAsItWasLe
         }
         EXPECT_TRUE(clip.errors.empty());
     }
+}
+
+// The first frame is drawn before the music is made: a clip to come is not started before the second
+// frame (so here FinishClips makes it itself); from then on it is made on a worker.
+TEST_F(SdlMixerTest, AClipToComeIsStartedOnAWorkerOnlyFromTheSecondFrame) {
+    const engine::PcmBuffer pcm = Tone(30);
+    std::thread::id madeOn;
+    auto promise = [&](const std::string& name) {
+        mixer.AddClipLater(
+            name,
+            [&]() -> const engine::PcmBuffer& {
+                madeOn = std::this_thread::get_id();
+                return pcm;
+            },
+            {});
+    };
+    promise("music");
+    mixer.Update(0);
+    mixer.FinishClips();
+    EXPECT_EQ(madeOn, std::this_thread::get_id());
+    EXPECT_TRUE(mixer.HasClip("music"));
+
+    promise("music 2");
+    mixer.Update(0);
+    mixer.FinishClips();
+    EXPECT_NE(madeOn, std::this_thread::get_id());
+    EXPECT_TRUE(mixer.HasClip("music 2"));
 }
 
 TEST_F(SdlMixerTest, AChannelHeldForAClipToComeIsNotGivenToAnotherSound) {
