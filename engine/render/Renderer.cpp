@@ -78,7 +78,7 @@ struct Renderer::Impl {
     std::unique_ptr<TextCache> texts;
     std::unique_ptr<ImageCache> images;
     SDL_Texture* placeholder = nullptr;  // owned; magenta, for pictures that cannot be had
-    SDL_Texture* bar = nullptr;          // owned; one pixel of the bars' colour, stretched over them
+    SDL_Texture* bar = nullptr;          // owned; the bars' colour, stretched over them
     Color placeholderMod{};
     std::vector<DrawItemRef> order;      // reused every frame
     DrawCamera camera;
@@ -152,8 +152,9 @@ struct Renderer::Impl {
         SDL_SetTextureBlendMode(placeholder, SDL_BLENDMODE_BLEND);
         // The bars are drawn as a picture, not as filled rectangles: a GL driver that compiles its
         // programs when they are first drawn (Mesa's llvmpipe) then has one program fewer to make
-        // before the first frame shows. Opaque, blended and smoothed as the pictures are, it draws
-        // the same pixels as a fill.
+        // before the first frame shows. Opaque, blended and smoothed as the pictures are, and like
+        // them not a power of two on a side (llvmpipe makes another program for those), it draws the
+        // same pixels as a fill.
         bar = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 3, 3);
         const Color c = options.barColor;
         std::uint8_t barPixels[3 * 3 * 4];
