@@ -145,29 +145,28 @@ struct Renderer::Impl {
                                                               options.textCacheIdleFrames, textureLimit});
         images = std::make_unique<ImageCache>(sdl, options.assetsDir, log, textureLimit);
         images->SetPrefetch(std::move(options.prefetch));
-        placeholder = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
-        const std::uint8_t magenta[4] = {255, 0, 255, 255};
-        if (!placeholder || SDL_UpdateTexture(placeholder, nullptr, magenta, 4) != 0)
-            throw std::runtime_error(std::string("Renderer: cannot make a texture: ") + SDL_GetError());
-        SDL_SetTextureBlendMode(placeholder, SDL_BLENDMODE_BLEND);
+        placeholder = OneColour(1, Color{255, 0, 255, 255});
         // The bars are drawn as a picture, not as filled rectangles: a GL driver that compiles its
         // programs when they are first drawn (Mesa's llvmpipe) then has one program fewer to make
         // before the first frame shows. Opaque, blended and smoothed as the pictures are, and like
         // them not a power of two on a side (llvmpipe makes another program for those), it draws the
         // same pixels as a fill.
-        bar = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 3, 3);
         const Color c = options.barColor;
-        std::uint8_t barPixels[3 * 3 * 4];
-        for (std::size_t i = 0; i < sizeof barPixels; i += 4) {
-            barPixels[i] = c.r;
-            barPixels[i + 1] = c.g;
-            barPixels[i + 2] = c.b;
-            barPixels[i + 3] = 255;
-        }
-        if (!bar || SDL_UpdateTexture(bar, nullptr, barPixels, 3 * 4) != 0)
-            throw std::runtime_error(std::string("Renderer: cannot make a texture: ") + SDL_GetError());
-        SDL_SetTextureBlendMode(bar, SDL_BLENDMODE_BLEND);
+        bar = OneColour(3, Color{c.r, c.g, c.b, 255});
         SDL_SetTextureScaleMode(bar, SDL_ScaleModeLinear);
+    }
+
+    // A side x side texture of one colour, blended; throws when SDL cannot make it.
+    SDL_Texture* OneColour(int side, Color colour) const {
+        SDL_Texture* texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, side, side);
+        std::vector<std::uint8_t> pixels;
+        for (int i = 0; i < side * side; ++i) pixels.insert(pixels.end(), {colour.r, colour.g, colour.b, colour.a});
+        if (!texture || SDL_UpdateTexture(texture, nullptr, pixels.data(), side * 4) != 0) {
+            if (texture) SDL_DestroyTexture(texture);
+            throw std::runtime_error(std::string("Renderer: cannot make a texture: ") + SDL_GetError());
+        }
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        return texture;
     }
 
     void OutputSize(int& w, int& h) const {
@@ -284,15 +283,6 @@ void Renderer::DrawNow(const DrawList& list) {
 void Renderer::UsePrefetch(std::shared_ptr<ImagePrefetch> prefetch) { impl->images->SetPrefetch(std::move(prefetch)); }
 
 void Renderer::PrepareFonts() { FontconfigLookup::Prepare(); }
-
-std::shared_ptr<ImagePrefetch> Renderer::Prefetch(SDL_Window* window, const DrawList& list,
-                                                  const std::filesystem::path& assetsDir) {
-    if (!window) throw std::invalid_argument("Renderer: no window");
-    // The window's renderer draws into all of the window's pixels.
-    int w = 0, h = 0;
-    SDL_GetWindowSizeInPixels(window, &w, &h);
-    return Prefetch(w, h, list, assetsDir);
-}
 
 std::shared_ptr<ImagePrefetch> Renderer::Prefetch(int outputWidth, int outputHeight, const DrawList& list,
                                                   const std::filesystem::path& assetsDir) {

@@ -57,15 +57,13 @@ public:
     /// std::invalid_argument for a size outside 1..16384, std::runtime_error as ForWindow.
     static std::unique_ptr<Renderer> Offscreen(int width, int height, RendererOptions options = {});
 
-    /// Starts making, on worker threads, the pictures a renderer for `window` would make to draw
-    /// `list` as its first frame, so that they are ready when it is made: pass the result in
-    /// RendererOptions::prefetch, or to UsePrefetch before the first Draw. Making a window's renderer
-    /// takes tens of milliseconds (it loads the GL driver); the first frame's pictures, the largest part
-    /// of drawing it, are made meanwhile. The first Draw takes what matches and the rest is thrown away:
-    /// the picture drawn is the same.
-    static std::shared_ptr<ImagePrefetch> Prefetch(SDL_Window* window, const DrawList& list,
-                                                   const std::filesystem::path& assetsDir);
-    /// The same for a renderer drawing into `outputWidth` x `outputHeight` pixels.
+    /// Starts making, on worker threads, the pictures a renderer drawing into `outputWidth` x
+    /// `outputHeight` pixels (a window's: all of its pixels) would make to draw `list` as its first
+    /// frame, so that they are ready when it is made: pass the result in RendererOptions::prefetch, or
+    /// to UsePrefetch before the first Draw. Making a window's renderer takes tens of milliseconds (it
+    /// loads the GL driver); the first frame's pictures, the largest part of drawing it, are made
+    /// meanwhile. The first Draw takes what matches and the rest is thrown away: the picture drawn is
+    /// the same.
     static std::shared_ptr<ImagePrefetch> Prefetch(int outputWidth, int outputHeight, const DrawList& list,
                                                    const std::filesystem::path& assetsDir);
     /// Reads the system's font configuration, which the first text drawn otherwise waits for (a few
