@@ -159,7 +159,11 @@ RealPlay PlayOneGame(double seconds, std::uint64_t seed) {
     const long frameSyncsBefore = frameThreadSyncs, otherSyncsBefore = otherSyncs;
     engine::Engine& e = game->Engine();
     const auto frames = static_cast<std::size_t>(seconds / bench::kFrame);
-    out.frame.reserve(frames);
+    // Every list has its room before the first frame: a list that grew between frames would copy and
+    // free a few hundred kilobytes there, and the next frame would pay for it in cache misses and page faults.
+    for (auto* list : {&out.frame, &out.wall}) list->reserve(frames);
+    for (auto* list : {&out.crowd, &out.tapped, &out.made, &out.removed}) list->reserve(frames);
+    for (auto* list : {&out.starting, &out.loaded}) list->reserve(frames);
     std::string scene;
     game->Start();
     for (std::size_t i = 0; i < frames && !e.IsQuitRequested(); ++i) {
