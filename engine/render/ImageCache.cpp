@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "engine/core/Parallel.hpp"
 
@@ -97,11 +98,15 @@ SvgPixels ImageCache::MakePixels(const std::string& svg, int width, int height) 
 
 ImageRaster* ImageCache::Rasterise(const std::string& name, Image& image, int w, int h, int longSide, bool exact,
                                    std::uint64_t frame) {
+    std::optional<SvgPixels> ahead = prefetch ? prefetch->Take(name, image.svg, w, h) : std::nullopt;
+    return Install(name, image, ahead ? std::move(*ahead) : MakePixels(image.svg, w, h), w, h, longSide, exact, frame);
+}
+
+ImageRaster* ImageCache::Install(const std::string& name, Image& image, SvgPixels made, int w, int h, int longSide,
+                                 bool exact, std::uint64_t frame) {
     ++rasterised;
 
     SDL_Texture* texture = nullptr;
-    std::optional<SvgPixels> ahead = prefetch ? prefetch->Take(name, image.svg, w, h) : std::nullopt;
-    SvgPixels made = ahead ? std::move(*ahead) : MakePixels(image.svg, w, h);
     std::string& problem = made.problem;
     if (made.surface) {
         texture = SDL_CreateTextureFromSurface(renderer, made.surface);
@@ -171,7 +176,7 @@ ImageRaster* ImageCache::Get(const std::string& name, float pixelWidth, float pi
     // proportions (to a pixel) can have a raster of exactly the drawn size.
     const double ownW = static_cast<double>(exactH) * image.natural.width / image.natural.height;
     if (steady && room && std::fabs(ownW - exactW) <= 1.0)
-        return Rasterise(name, image, exactW, exactH, std::max(exactW, exactH), true, frame);
+        if (ImageRaster* sharp = Sharpen(name, image, exactW, exactH, frame)) return sharp;
 
     const int bucket = LongSideBucket(image.natural, pixelWidth, pixelHeight);
     for (ImageRaster& raster : image.rasters) {
@@ -190,6 +195,49 @@ ImageRaster* ImageCache::Get(const std::string& name, float pixelWidth, float pi
     int w = 0, h = 0;
     BucketRasterSize(image.natural, bucket, longSideLimit, w, h);
     return Rasterise(name, image, w, h, bucket, false, frame);
+}
+
+ImageCache::Sharpening::~Sharpening() {
+    if (pixels.surface) SDL_FreeSurface(pixels.surface);
+}
+
+void ImageCache::DropSharpening(Image& image) {
+    if (!image.sharpening) return;
+    image.sharpening.reset();  // a worker still making it frees its pixels when it is done
+    --sharpening;
+}
+
+ImageRaster* ImageCache::Sharpen(const std::string& name, Image& image, int w, int h, std::uint64_t frame) {
+    if (const std::shared_ptr<Sharpening> coming = image.sharpening) {
+        if (coming->width == w && coming->height == h) {
+            if (frame < coming->due) return nullptr;
+            if (!coming->made.load(std::memory_order_acquire)) sharpener.Wait();
+            SvgPixels pixels = std::exchange(coming->pixels, SvgPixels{});
+            DropSharpening(image);
+            return Install(name, image, std::move(pixels), w, h, std::max(w, h), true, frame);
+        }
+        // Another size of the same picture waits until the one on its way has had its frame.
+        if (frame <= coming->due) return nullptr;
+        DropSharpening(image);
+    }
+    auto job = std::make_shared<Sharpening>();
+    job->width = w;
+    job->height = h;
+    job->due = frame + kSharpenAfterFrames;
+    image.sharpening = job;
+    ++sharpening;
+    sharpener.Post([job, svg = image.svg] {
+        job->pixels = MakePixels(svg, job->width, job->height);
+        job->made.store(true, std::memory_order_release);
+    });
+    return kSharpenAfterFrames == 0 ? Sharpen(name, image, w, h, frame) : nullptr;
+}
+
+void ImageCache::EndFrame(std::uint64_t frame) {
+    if (sharpening == 0) return;
+    // A picture this frame did not draw may not be drawn again for a long time: its raster is not made.
+    for (auto& [name, image] : images)
+        if (image.sharpening && image.lastFrame != frame) DropSharpening(image);
 }
 
 void ImageCache::BucketRasterSize(SvgSize natural, int longSide, int limit, int& width, int& height) {
@@ -222,6 +270,7 @@ bool ImageCache::Register(const std::string& name, int width, int height, std::s
 
     Image& image = images[name];
     DestroyRasters(image);
+    DropSharpening(image);
     image = Image{};
     image.registered = true;
     image.natural = {static_cast<float>(width), static_cast<float>(height)};

@@ -4,7 +4,10 @@
 // a sprite changing size re-rasterises only when it crosses a bucket; each picture keeps its few
 // most recently used rasters. A picture drawn at the same pixel size two frames running also gets a
 // raster of exactly that size: copied without scaling it is the sharpest and, on a software renderer,
-// several times faster to draw. Registered pictures have one raster, drawn scaled.
+// several times faster to draw. That raster is made on a worker thread and drawn from
+// kSharpenAfterFrames drawn frames later (waiting for it then if need be), so a large picture becoming
+// steady (a new scene's background) costs its frame nothing. Registered pictures have one raster,
+// drawn scaled.
 
 #include "engine/core/BackgroundQueue.hpp"
 #include "engine/render/ImageFilter.hpp"
@@ -13,6 +16,7 @@
 #include "engine/core/Vec3.hpp"
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -96,6 +100,10 @@ public:
     static constexpr int minLongSide = 8;
     static constexpr int maxLongSide = 4096;
     static constexpr std::size_t maxSvgBytes = std::size_t{4} << 20;
+    /// Drawn frames from the one that asks for an exact raster to the first drawn with it. A fixed
+    /// number, so what is drawn does not depend on how fast the worker was; a build without threads
+    /// makes the raster when it is asked for and draws it at once.
+    static constexpr std::uint64_t kSharpenAfterFrames = BackgroundQueue::threaded ? 2 : 0;
 
     /// `renderer` and `log` must outlive the cache. No texture is made wider or taller than
     /// `textureLimit` (the renderer's own limit) or maxLongSide, whatever a scene asks for.
@@ -130,8 +138,21 @@ public:
     void SetPrefetch(std::shared_ptr<ImagePrefetch> prefetch) { this->prefetch = std::move(prefetch); }
 
     std::uint64_t GetRasterised() const { return rasterised; }
+    /// Whether an exact raster is being made for a coming frame: a screen that otherwise holds still
+    /// is drawn until it is in.
+    bool IsSharpening() const { return sharpening > 0; }
+    /// After drawing frame `frame`: exact rasters on their way for pictures it did not draw are dropped.
+    void EndFrame(std::uint64_t frame);
 
 private:
+    /// An exact raster on its way from the worker. The worker writes `pixels`, then sets `made`.
+    struct Sharpening {
+        int width = 0, height = 0;
+        std::uint64_t due = 0;  ///< the first frame that draws it
+        SvgPixels pixels;
+        std::atomic<bool> made{false};
+        ~Sharpening();
+    };
     struct Image {
         bool registered = false;
         bool broken = false;          // missing or unreadable: never tried again
@@ -141,12 +162,20 @@ private:
         // The last size asked for in the latest frame that asked, and in the frame before that.
         int lastW = 0, lastH = 0, previousW = 0, previousH = 0;
         std::uint64_t lastFrame = 0, previousFrame = 0;
+        std::shared_ptr<Sharpening> sharpening;  // at most one at a time
     };
 
     bool Load(const std::string& name, Image& image);
     /// A raster `w` x `h` into the free or least recently used slot; `longSide` is its bucket.
     ImageRaster* Rasterise(const std::string& name, Image& image, int w, int h, int longSide, bool exact,
                            std::uint64_t frame);
+    /// The same for pixels already made (their surface is taken).
+    ImageRaster* Install(const std::string& name, Image& image, SvgPixels made, int w, int h, int longSide,
+                         bool exact, std::uint64_t frame);
+    /// The exact `w` x `h` raster of a steady picture: started on the worker, taken once it is due (else
+    /// null, and the caller draws a bucket raster meanwhile).
+    ImageRaster* Sharpen(const std::string& name, Image& image, int w, int h, std::uint64_t frame);
+    void DropSharpening(Image& image);
     static void DestroyRasters(Image& image);
 
     SDL_Renderer* renderer;
@@ -157,6 +186,8 @@ private:
     std::unordered_map<std::string, Image> images;
     std::uint64_t rasterised = 0;
     std::shared_ptr<ImagePrefetch> prefetch;
+    std::size_t sharpening = 0;  // images with an exact raster on its way
+    BackgroundQueue sharpener;   // last: destroyed first, so no task outlives the cache
 };
 
 } // namespace engine

@@ -232,7 +232,8 @@ void Renderer::Draw(const DrawList& list) {
     }
     int w = 0, h = 0;
     impl->OutputSize(w, h);
-    impl->unchanged = impl->showing && w == impl->shownWidth && h == impl->shownHeight && list.SameAs(impl->shown);
+    impl->unchanged = impl->showing && w == impl->shownWidth && h == impl->shownHeight &&
+                      !impl->images->IsSharpening() && list.SameAs(impl->shown);
     if (impl->unchanged) {
         ++impl->stats.framesUnchanged;
         return;
@@ -278,6 +279,7 @@ void Renderer::DrawNow(const DrawList& list) {
     }
     if (barsShow) SDL_RenderSetClipRect(sdl, nullptr);
     impl->images->SetPrefetch(nullptr);  // what the first frame did not take is not wanted
+    impl->images->EndFrame(impl->stats.frames);
 }
 
 void Renderer::UsePrefetch(std::shared_ptr<ImagePrefetch> prefetch) { impl->images->SetPrefetch(std::move(prefetch)); }

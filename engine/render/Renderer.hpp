@@ -77,7 +77,8 @@ public:
     /// Draws one frame: bars, the camera's background, then the items farthest first. The list's
     /// camera becomes the current one for ScreenToWorld and WorldToScreen. In a window, a list the same
     /// as the one last drawn, at the same output size and with nothing drawn over the window meanwhile,
-    /// is not drawn again: the window keeps showing it.
+    /// is not drawn again: the window keeps showing it (unless a sharper raster of one of its pictures
+    /// is on its way, which needs the frames until it is in).
     void Draw(const DrawList& list);
 
     /// Pictures made ahead (see Prefetch) for the next Draw, when they were started only once this

@@ -406,10 +406,11 @@ TEST_F(RendererTest, RepeatedFrameNeitherRasterisesNorAllocates) {
             t.color = {255, 255, 255, alpha};
         }
     };
-    fill(255);
-    renderer->Draw(list);
-    fill(255);
-    renderer->Draw(list);
+    // Warmed up until the steady pictures' exact rasters, made on a worker, are in.
+    for (std::uint64_t i = 0; i < 2 + ImageCache::kSharpenAfterFrames; ++i) {
+        fill(255);
+        renderer->Draw(list);
+    }
     const RenderStats warmed = renderer->GetStats();
     {
         testing_alloc::Scope scope;
@@ -454,7 +455,10 @@ TEST_F(RendererTest, ASteadySizeGetsARasterOfExactlyThatSizeAndKeepsIt) {
         return renderer->GetStats().imagesRasterised;
     };
     EXPECT_EQ(drawAt(1.3f), 1u);      // 52 px: the bucket raster, scaled
-    EXPECT_EQ(drawAt(1.3f), 2u);      // the same size again: one of exactly 52 px
+    // The same size again: one of exactly 52 px, made on a worker and drawn from a fixed number of
+    // frames later; the scaled one is drawn until then.
+    for (std::uint64_t i = 0; i < ImageCache::kSharpenAfterFrames; ++i) EXPECT_EQ(drawAt(1.3f), 1u);
+    EXPECT_EQ(drawAt(1.3f), 2u);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(drawAt(1.3f, 0.1f * i), 2u);  // moving keeps it
     // Drawn on whole pixels: the edge is sharp, no blended column.
     list.Clear();
@@ -465,6 +469,25 @@ TEST_F(RendererTest, ASteadySizeGetsARasterOfExactlyThatSizeAndKeepsIt) {
     EXPECT_PIXEL(image, 180 + 25, 320, green);
     EXPECT_PIXEL(image, 180 + 26, 320, black);
     EXPECT_PIXEL(image, 180 - 27, 320, black);
+}
+
+TEST_F(RendererTest, AnExactRasterOnItsWayGivesWayWhenItsSizeIsNoLongerDrawn) {
+    auto renderer = Make();
+    auto drawAt = [&](float s) {
+        list.Clear();
+        Sprite("green", 0, 0, 0, s);
+        renderer->Draw(list);
+        return renderer->GetStats().imagesRasterised;
+    };
+    drawAt(1.3f);
+    drawAt(1.3f);  // 52 px is steady: its exact raster is on its way
+    // 80 px from now on: its bucket raster at once, then its own exact one; the 52 px one is never drawn.
+    EXPECT_EQ(drawAt(2), 2u);
+    for (int i = 0; i < 6; ++i) drawAt(2);
+    EXPECT_EQ(drawAt(2), 3u);
+    const RgbaImage image = renderer->ReadPixels();
+    EXPECT_PIXEL(image, 180 + 39, 320, green);
+    EXPECT_PIXEL(image, 180 + 40, 320, black);
 }
 
 TEST_F(RendererTest, ManySizesOfOnePictureInEveryFrameDoNotRasteriseEveryFrame) {
