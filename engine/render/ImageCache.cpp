@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <utility>
 
 #include "engine/core/Parallel.hpp"
@@ -76,16 +77,70 @@ bool ImageCache::Load(const std::string& name, Image& image) {
     return false;
 }
 
-SvgPixels ImageCache::MakePixels(const std::string& svg, int width, int height) {
+namespace {
+
+SDL_Surface* LoadSvg(const std::string& text) {
+    SDL_RWops* stream = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+    SDL_Surface* surface = stream ? IMG_LoadSVG_RW(stream) : nullptr;
+    if (stream) SDL_RWclose(stream);
+    return surface;
+}
+
+// The picture drawn band by band on several threads, then put together; empty when a band could not
+// be made as asked (the caller then draws it whole, and says why if that fails too). Each band is drawn
+// kBandMargin rows taller on either side and cut: the rasteriser treats a picture's first and last rows
+// differently from the rows inside one. The bands make the same picture but for long straight edges,
+// which may land a fraction of a pixel off (the rasteriser steps down an edge in fixed point, and a band
+// starts it afresh); the pictures drawn this large are the backgrounds, whose edges are soft.
+constexpr int kBandMargin = 4;
+
+SDL_Surface* MakeInBands(const std::string& svg, int width, int height, int bands) {
+    std::vector<SDL_Surface*> parts(static_cast<std::size_t>(bands), nullptr);
+    auto top = [&](std::size_t i) { return static_cast<int>(static_cast<long>(height) * static_cast<long>(i) / bands); };
+    auto drawnTop = [&](std::size_t i) { return std::max(0, top(i) - kBandMargin); };
+    auto drawnBottom = [&](std::size_t i) { return std::min(height, top(i + 1) + kBandMargin); };
+    ForEachIndex(parts.size(), [&](std::size_t i) {
+        if (const std::optional<std::string> text = SvgSizer::Band(svg, width, height, drawnTop(i), drawnBottom(i)))
+            parts[i] = LoadSvg(*text);
+    }, static_cast<unsigned>(bands));
+    SDL_Surface* whole = nullptr;
+    bool fits = true;
+    for (std::size_t i = 0; fits && i < parts.size(); ++i)
+        fits = parts[i] && parts[i]->w == width && parts[i]->h == drawnBottom(i) - drawnTop(i);
+    if (fits) whole = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    for (std::size_t i = 0; whole && i < parts.size(); ++i) {
+        // Copied as they are, alpha included (SDL_image's pictures are RGBA32 too: a copy of rows).
+        SDL_Rect from{0, top(i) - drawnTop(i), width, top(i + 1) - top(i)};
+        SDL_Rect to{0, top(i), width, from.h};
+        if (SDL_SetSurfaceBlendMode(parts[i], SDL_BLENDMODE_NONE) != 0 || SDL_BlitSurface(parts[i], &from, whole, &to) != 0) {
+            SDL_FreeSurface(whole);
+            whole = nullptr;
+        }
+    }
+    for (SDL_Surface* part : parts)
+        if (part) SDL_FreeSurface(part);
+    return whole;
+}
+
+} // namespace
+
+SvgPixels ImageCache::MakePixels(const std::string& svg, int width, int height, int bands) {
+    if constexpr (BackgroundQueue::threaded) {
+        if (bands == 0 && static_cast<long>(width) * height >= kBandPixels)
+            bands = static_cast<int>(std::min<unsigned>({kMaxBands, std::max(1u, std::thread::hardware_concurrency()),
+                                                         static_cast<unsigned>(height / kMinBandRows)}));
+    }
     SvgPixels made;
+    if (bands > 1 && height >= bands) {
+        made.surface = MakeInBands(svg, width, height, bands);
+        if (made.surface) return made;
+    }
     const std::optional<std::string> sized = SvgSizer::Resized(svg, width, height);
     if (!sized) {
         made.problem = "cannot resize its root element";
         return made;
     }
-    SDL_RWops* stream = SDL_RWFromConstMem(sized->data(), static_cast<int>(sized->size()));
-    made.surface = stream ? IMG_LoadSVG_RW(stream) : nullptr;
-    if (stream) SDL_RWclose(stream);
+    made.surface = LoadSvg(*sized);
     if (made.surface && (made.surface->w <= 0 || made.surface->h <= 0)) {
         SDL_FreeSurface(made.surface);
         made.surface = nullptr;
@@ -323,7 +378,9 @@ void ImagePrefetch::Start() {
     workers.Post([this] {
         ForEachIndex(jobs.size(), [this](std::size_t i) {
             Job& job = jobs[i];
-            job.pixels = ImageCache::MakePixels(job.picture->svg, job.width, job.height);
+            // Each whole, not in bands: these run beside the renderer's start, which more threads slow
+            // down, and the largest is done well before it.
+            job.pixels = ImageCache::MakePixels(job.picture->svg, job.width, job.height, 1);
         });
     });
 }

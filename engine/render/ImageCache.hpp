@@ -131,8 +131,12 @@ public:
     /// Reads an SVG file into `svg` and its size: "" when that went well, else what is wrong with it
     /// ("not found", "is unreadable or too big", "is not an SVG with a size").
     static std::string ReadSvg(const std::filesystem::path& path, std::string& svg, SvgSize& natural);
-    /// The SVG text rasterised at `width` x `height`; safe on any thread.
-    static SvgPixels MakePixels(const std::string& svg, int width, int height);
+    /// The SVG text rasterised at `width` x `height`; safe on any thread. A large picture is drawn in
+    /// `bands` bands of rows at once on as many threads (0: as many as it is worth, up to kMaxBands).
+    static SvgPixels MakePixels(const std::string& svg, int width, int height, int bands = 0);
+    /// Pictures of at least this many pixels are drawn in bands, each band at least kMinBandRows high.
+    static constexpr long kBandPixels = 256L * 1024;
+    static constexpr int kMaxBands = 4, kMinBandRows = 64;
 
     /// Pictures made ahead for the next frame (null: none); the cache takes what matches from it.
     void SetPrefetch(std::shared_ptr<ImagePrefetch> prefetch) { this->prefetch = std::move(prefetch); }

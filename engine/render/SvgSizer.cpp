@@ -114,7 +114,11 @@ std::optional<float> ParseLength(const Attribute* attribute) {
     return px;
 }
 
-std::optional<SvgSize> ParseViewBoxSize(const Attribute* attribute) {
+struct ViewBox {
+    float x = 0, y = 0, width = 0, height = 0;
+};
+
+std::optional<ViewBox> ParseViewBox(const Attribute* attribute) {
     if (!attribute) return std::nullopt;
     std::string_view s = attribute->value;
     float numbers[4];
@@ -123,7 +127,13 @@ std::optional<SvgSize> ParseViewBoxSize(const Attribute* attribute) {
         if (!ParseNumber(s, n)) return std::nullopt;
     }
     if (!Trim(s).empty() || !(numbers[2] > 0) || !(numbers[3] > 0)) return std::nullopt;
-    return SvgSize{numbers[2], numbers[3]};
+    return ViewBox{numbers[0], numbers[1], numbers[2], numbers[3]};
+}
+
+std::optional<SvgSize> ParseViewBoxSize(const Attribute* attribute) {
+    const std::optional<ViewBox> box = ParseViewBox(attribute);
+    if (!box) return std::nullopt;
+    return SvgSize{box->width, box->height};
 }
 
 std::optional<SvgSize> NaturalSizeOf(const RootTag& tag) {
@@ -169,6 +179,38 @@ std::optional<std::string> SvgSizer::Resized(std::string_view svg, int width, in
     std::size_t copied = tag->nameEnd;
     for (const Attribute& a : tag->attributes) {
         if (a.name != "width" && a.name != "height") continue;
+        out.append(svg.substr(copied, a.begin - copied));
+        copied = a.end;
+    }
+    out.append(svg.substr(copied));
+    return out;
+}
+
+std::optional<std::string> SvgSizer::Band(std::string_view svg, int width, int height, int top, int bottom) {
+    if (width <= 0 || height <= 0 || top < 0 || bottom <= top || bottom > height) return std::nullopt;
+    const std::optional<RootTag> tag = FindRoot(svg);
+    if (!tag || Find(*tag, "preserveAspectRatio")) return std::nullopt;
+    const std::optional<SvgSize> natural = NaturalSizeOf(*tag);
+    if (!natural) return std::nullopt;
+    const Attribute* boxAttribute = Find(*tag, "viewBox");
+    std::optional<ViewBox> box = ParseViewBox(boxAttribute);
+    if (boxAttribute && !box) return std::nullopt;  // the whole picture is drawn as the rasteriser sees fit
+    if (!box) box = ViewBox{0, 0, natural->width, natural->height};
+
+    // The rasteriser (SDL_image's) fits the view box to the size given, each side on its own, so a band
+    // is the same share of the view box as of the rows; preserveAspectRatio="none" says so outright.
+    const double rowHeight = box->height / static_cast<double>(height);
+    char cut[160];
+    std::snprintf(cut, sizeof cut, " width=\"%d\" height=\"%d\" viewBox=\"%.9g %.9g %.9g %.9g\" preserveAspectRatio=\"none\"",
+                  width, bottom - top, static_cast<double>(box->x), box->y + top * rowHeight,
+                  static_cast<double>(box->width), (bottom - top) * rowHeight);
+    std::string out;
+    out.reserve(svg.size() + sizeof cut);
+    out.append(svg.substr(0, tag->nameEnd));
+    out += cut;
+    std::size_t copied = tag->nameEnd;
+    for (const Attribute& a : tag->attributes) {
+        if (a.name != "width" && a.name != "height" && a.name != "viewBox") continue;
         out.append(svg.substr(copied, a.begin - copied));
         copied = a.end;
     }

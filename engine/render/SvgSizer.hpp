@@ -23,6 +23,13 @@ public:
     /// A root without a viewBox gets one spanning its natural size, so the drawing scales instead
     /// of being cropped. Empty when NaturalSize() is empty or a size is not positive.
     static std::optional<std::string> Resized(std::string_view svg, int width, int height);
+
+    /// Rows [top, bottom) of the document drawn at width x height, as a document of their own
+    /// (width x (bottom - top)): its viewBox is cut to what those rows show, scaled as the rasteriser
+    /// scales the whole document (the view box stretched to the size given), so the bands of a picture
+    /// drawn one by one make the same picture. Empty when Resized() would be, the rows are not within
+    /// 0..height, or the root sets preserveAspectRatio itself.
+    static std::optional<std::string> Band(std::string_view svg, int width, int height, int top, int bottom);
 };
 
 } // namespace engine

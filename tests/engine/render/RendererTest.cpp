@@ -490,6 +490,66 @@ TEST_F(RendererTest, AnExactRasterOnItsWayGivesWayWhenItsSizeIsNoLongerDrawn) {
     EXPECT_PIXEL(image, 180 + 40, 320, black);
 }
 
+// The most two pixels differ by in any channel, the colours weighed by their alpha (a pixel's colour
+// means nothing where it is transparent); -1 when the sizes differ.
+int LargestDifference(SDL_Surface* a, SDL_Surface* b) {
+    if (!a || !b || a->w != b->w || a->h != b->h) return -1;
+    SDL_Surface* ca = SDL_ConvertSurfaceFormat(a, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* cb = SDL_ConvertSurfaceFormat(b, SDL_PIXELFORMAT_RGBA32, 0);
+    int largest = 0;
+    for (int y = 0; y < ca->h; ++y) {
+        const auto* ra = static_cast<const std::uint8_t*>(ca->pixels) + y * ca->pitch;
+        const auto* rb = static_cast<const std::uint8_t*>(cb->pixels) + y * cb->pitch;
+        for (int x = 0; x < ca->w * 4; x += 4) {
+            for (int c = 0; c < 4; ++c) {
+                const int pa = c == 3 ? ra[x + 3] : ra[x + c] * ra[x + 3] / 255;
+                const int pb = c == 3 ? rb[x + 3] : rb[x + c] * rb[x + 3] / 255;
+                largest = std::max(largest, std::abs(pa - pb));
+            }
+        }
+    }
+    SDL_FreeSurface(ca);
+    SDL_FreeSurface(cb);
+    return largest;
+}
+
+TEST(ImageBands, APictureDrawnInBandsIsThePictureDrawnWhole) {
+    std::string menu, play;
+    SvgSize natural;
+    ASSERT_EQ(ImageCache::ReadSvg(JUGGLE_SOURCE_DIR "/assets/sprites/background_menu.svg", menu, natural), "");
+    ASSERT_EQ(ImageCache::ReadSvg(JUGGLE_SOURCE_DIR "/assets/sprites/background_play.svg", play, natural), "");
+    // Shapes across the bands' edges, a view box away from the origin. (A long straight edge is not
+    // among them: the rasteriser steps along an edge in fixed point, so drawn whole it drifts by up to
+    // a fraction of a pixel down its length, and a band starts it afresh.)
+    const std::string shapes =
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="300" viewBox="-50 20 200 300">)svg"
+        R"svg(<rect x="-50" y="20" width="200" height="300" fill="#203060"/>)svg"
+        R"svg(<circle cx="50" cy="170" r="90" fill="#00ff00" fill-opacity="0.6"/>)svg"
+        R"svg(<circle cx="0" cy="95" r="30" fill="#ffffff"/></svg>)svg";
+    const struct {
+        const std::string* svg;
+        int width, height, bands;
+    } cases[] = {
+        {&menu, 576, 1024, 4},  // the backgrounds, at their natural size and at the window's
+        {&menu, 518, 921, 4},
+        {&play, 576, 1024, 4},
+        {&play, 518, 921, 3},
+        {&shapes, 200, 300, 4},
+        {&shapes, 300, 300, 2},  // wider than the picture: centred, bars either side
+        {&shapes, 97, 611, 4},   // taller: centred the other way, bands of uneven height
+    };
+    for (const auto& c : cases) {
+        SvgPixels whole = ImageCache::MakePixels(*c.svg, c.width, c.height, 1);
+        SvgPixels banded = ImageCache::MakePixels(*c.svg, c.width, c.height, c.bands);
+        ASSERT_TRUE(whole.surface && banded.surface) << whole.problem << banded.problem;
+        const int difference = LargestDifference(whole.surface, banded.surface);
+        EXPECT_GE(difference, 0) << c.width << " x " << c.height;
+        EXPECT_LE(difference, 8) << c.width << " x " << c.height;
+        SDL_FreeSurface(whole.surface);
+        SDL_FreeSurface(banded.surface);
+    }
+}
+
 TEST_F(RendererTest, ManySizesOfOnePictureInEveryFrameDoNotRasteriseEveryFrame) {
     auto renderer = Make();
     auto frame = [&] {

@@ -72,5 +72,20 @@ TEST(SvgSizer, ResizedRefusesWhatItCannotSize) {
     EXPECT_FALSE(SvgSizer::Resized(R"(<svg width="4" height="4"/>)", 0, 10));
 }
 
+TEST(SvgSizer, BandCutsTheViewBoxToItsRows) {
+    // Rows 25..75 of 100: the middle half of the view box, whatever its origin; a missing one spans
+    // the natural size.
+    EXPECT_EQ(SvgSizer::Band(R"(<svg width="10" height="20" viewBox="-5 10 10 20"><rect/></svg>)", 40, 100, 25, 75),
+              R"(<svg width="40" height="50" viewBox="-5 15 10 10" preserveAspectRatio="none"><rect/></svg>)");
+    EXPECT_EQ(SvgSizer::Band(R"(<svg width="1in" height="48"/>)", 20, 10, 0, 5),
+              R"(<svg width="20" height="5" viewBox="0 0 96 24" preserveAspectRatio="none"/>)");
+    // What it cannot cut: no size, rows outside the picture or none, a root that places itself.
+    EXPECT_FALSE(SvgSizer::Band("<svg></svg>", 10, 10, 0, 5));
+    EXPECT_FALSE(SvgSizer::Band(R"(<svg width="4" height="4"/>)", 10, 10, 5, 11));
+    EXPECT_FALSE(SvgSizer::Band(R"(<svg width="4" height="4"/>)", 10, 10, 5, 5));
+    EXPECT_FALSE(SvgSizer::Band(R"(<svg width="4" height="4" viewBox="0 0 4"/>)", 10, 10, 0, 5));
+    EXPECT_FALSE(SvgSizer::Band(R"(<svg width="4" height="8" preserveAspectRatio="xMinYMin"/>)", 10, 10, 0, 5));
+}
+
 } // namespace
 } // namespace engine
