@@ -1,8 +1,10 @@
 #include "engine/render/SvgSizer.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <vector>
 
 namespace engine {
@@ -155,6 +157,24 @@ std::string Number(float value) {
     return buffer;
 }
 
+// The document with `added` (attributes, each after a space) first in its root element, and the root's
+// own attributes of the names in `dropped` left out; the rest of the text as it is.
+std::string WithRootAttributes(std::string_view svg, const RootTag& tag, std::string_view added,
+                               std::initializer_list<std::string_view> dropped) {
+    std::string out;
+    out.reserve(svg.size() + added.size());
+    out.append(svg.substr(0, tag.nameEnd));
+    out.append(added);
+    std::size_t copied = tag.nameEnd;
+    for (const Attribute& a : tag.attributes) {
+        if (std::find(dropped.begin(), dropped.end(), a.name) == dropped.end()) continue;
+        out.append(svg.substr(copied, a.begin - copied));
+        copied = a.end;
+    }
+    out.append(svg.substr(copied));
+    return out;
+}
+
 } // namespace
 
 std::optional<SvgSize> SvgSizer::NaturalSize(std::string_view svg) {
@@ -170,20 +190,10 @@ std::optional<std::string> SvgSizer::Resized(std::string_view svg, int width, in
     const std::optional<SvgSize> natural = NaturalSizeOf(*tag);
     if (!natural) return std::nullopt;
 
-    std::string out;
-    out.reserve(svg.size() + 64);
-    out.append(svg.substr(0, tag->nameEnd));
-    out += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"";
+    std::string added = " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"";
     if (!Find(*tag, "viewBox"))
-        out += " viewBox=\"0 0 " + Number(natural->width) + " " + Number(natural->height) + "\"";
-    std::size_t copied = tag->nameEnd;
-    for (const Attribute& a : tag->attributes) {
-        if (a.name != "width" && a.name != "height") continue;
-        out.append(svg.substr(copied, a.begin - copied));
-        copied = a.end;
-    }
-    out.append(svg.substr(copied));
-    return out;
+        added += " viewBox=\"0 0 " + Number(natural->width) + " " + Number(natural->height) + "\"";
+    return WithRootAttributes(svg, *tag, added, {"width", "height"});
 }
 
 std::optional<std::string> SvgSizer::Band(std::string_view svg, int width, int height, int top, int bottom) {
@@ -204,18 +214,7 @@ std::optional<std::string> SvgSizer::Band(std::string_view svg, int width, int h
     std::snprintf(cut, sizeof cut, " width=\"%d\" height=\"%d\" viewBox=\"%.9g %.9g %.9g %.9g\" preserveAspectRatio=\"none\"",
                   width, bottom - top, static_cast<double>(box->x), box->y + top * rowHeight,
                   static_cast<double>(box->width), (bottom - top) * rowHeight);
-    std::string out;
-    out.reserve(svg.size() + sizeof cut);
-    out.append(svg.substr(0, tag->nameEnd));
-    out += cut;
-    std::size_t copied = tag->nameEnd;
-    for (const Attribute& a : tag->attributes) {
-        if (a.name != "width" && a.name != "height" && a.name != "viewBox") continue;
-        out.append(svg.substr(copied, a.begin - copied));
-        copied = a.end;
-    }
-    out.append(svg.substr(copied));
-    return out;
+    return WithRootAttributes(svg, *tag, cut, {"width", "height", "viewBox"});
 }
 
 } // namespace engine
