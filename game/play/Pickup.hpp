@@ -37,16 +37,17 @@ inline constexpr float kPowerupFallForce = 350;
 inline constexpr float kCoinFallForce = 400;
 
 /// How often, and for how long, a pickup is looked at after its starting push, to hold it at rest
-/// once it lies on its shelf.
-inline constexpr float kShelfLookEvery = 0.1f;
-inline constexpr int kShelfLooks = 10;
+/// once it lies on its shelf: every fixed step for a second. Every awake pickup on its shelf costs the
+/// simulation work in each step, so the sooner the better.
+inline constexpr float kShelfLookEvery = 0.02f;
+inline constexpr int kShelfLooks = 50;
 
 /// Puts `self`'s pickup to sleep once it lies on something that does not move (its parking shelf), looking
-/// every kShelfLookEvery for `looksLeft` more looks; a pickup that is moving, dropped or already asleep is
-/// left as it is.
-inline void RestOnShelfSoon(engine::Behaviour& self, int looksLeft) {
+/// first after `wait` seconds, then every kShelfLookEvery, for `looksLeft` looks in all; a pickup that is
+/// dropped or already asleep is left as it is.
+inline void RestOnShelfSoon(engine::Behaviour& self, int looksLeft, float wait = kShelfLookEvery) {
     // A routine of the pickup's object: it ends with it.
-    self.engine().GetRoutines().Start(self.gameObject().GetHandle(), kShelfLookEvery, [&self, looksLeft] {
+    self.engine().GetRoutines().Start(self.gameObject().GetHandle(), wait, [&self, looksLeft] {
         engine::RigidBody* body = self.gameObject().GetBody();
         if (!body || !body->IsAwake()) return;
         if (body->IsTouchingStatic()) body->SetAwake(false);
@@ -57,13 +58,15 @@ inline void RestOnShelfSoon(engine::Behaviour& self, int looksLeft) {
 /// The pickup's starting push down; an object without a body is not pushed. Every pickup starts its
 /// scene on its parking shelf, off the screen, where the push only presses it onto the shelf (or, on a
 /// shelf it bounces off, makes it bounce for a second or more) and Box2D would keep it awake for half a
-/// second more: so once the push has been applied (several fixed steps later, at any frame rate) and it
-/// lies on the shelf again, it is held there at rest, as a parked pickup is (Park).
+/// second more: so it is held there at rest, as a parked pickup is (Park), as soon as it lies on the
+/// shelf. The first look is at the end of this frame, after its physics; a frame with no fixed step
+/// (at a high frame rate) has not applied the push yet, and the pickup, not yet on its shelf, is looked
+/// at again a step later (one that already lay on it is held there at rest either way).
 inline void PushDown(engine::Behaviour& self, float force) {
     engine::RigidBody* body = self.gameObject().GetBody();
     if (!body) return;
     body->AddForce(self.gameObject().GetUp() * -force);
-    RestOnShelfSoon(self, kShelfLooks);
+    RestOnShelfSoon(self, kShelfLooks, 0);
 }
 
 /// One frame of a scheduler timer: it counts down, or, when the frame starts with it at or below 0, it

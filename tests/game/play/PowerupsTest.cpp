@@ -282,7 +282,8 @@ TEST_F(Powerups, APickupTappedAgainstAnotherStillRestsWhereItIsParked) {
 
 TEST_F(Powerups, PickupsStartingOnTheirShelfAreHeldThereAfterTheirPush) {
     // The start push bounces a pickup on its shelf; once it lies there again it is held at rest, long
-    // before the simulation would let it sleep. One that starts in the air falls on.
+    // before the simulation would let it sleep. On a shelf it does not bounce off (the game's own), it
+    // is held there within the first fixed steps. One that starts in the air falls on.
     p.f.AddScene(R"({"name": "Shelf Field", "physics": {"gravity": [0, -9]},
         "templates": {"Ball": )" + play_tests::BallJson(0, 0) + R"(},
         "objects": [
@@ -293,10 +294,20 @@ TEST_F(Powerups, PickupsStartingOnTheirShelfAreHeldThereAfterTheirPush) {
            "collider": {"shape": "box", "size": [20, 0.6], "bounciness": 0.1}},
           {"name": "Star", "position": [-8, 35, 0], "body": {"type": "dynamic", "gravityScale": 0.6, "linearDamping": 1.4},
            "collider": {"shape": "circle", "radius": 1.1, "bounciness": 0.2}, "behaviours": [{"type": "Star"}]},
+          {"name": "Still Shelf", "position": [14, 33.5, 0], "body": {"type": "static"},
+           "collider": {"shape": "box", "size": [6, 0.6], "bounciness": 0.1, "minBounceSpeed": 10}},
+          {"name": "Multiplyer", "position": [14, 35, 0], "body": {"type": "dynamic", "gravityScale": 0.6, "linearDamping": 1.4},
+           "collider": {"shape": "circle", "radius": 1.1, "bounciness": 0.2, "minBounceSpeed": 10},
+           "behaviours": [{"type": "Multiplyer"}]},
           {"name": "Cease Split", "position": [8, 20, 0], "body": {"type": "dynamic", "gravityScale": 0.6, "linearDamping": 1.4},
            "collider": {"shape": "circle"}, "behaviours": [{"type": "CeaseCellSplit"}]}]})");
     p.f.Load("Shelf Field");
-    p.f.Frames(40);  // two thirds of a second: it bounced for about half of it
+    p.f.Frames(4);  // a fifteenth of a second: three fixed steps
+    engine::SceneObject* pressed = p.f.Find("Multiplyer");
+    EXPECT_FALSE(pressed->GetBody()->IsAwake());
+    EXPECT_TRUE(pressed->GetBody()->IsTouchingStatic());
+    p.f.Frames(36);  // two thirds of a second in all: the star bounced for about half of it
+    EXPECT_FALSE(pressed->GetBody()->IsAwake());
     engine::SceneObject* onShelf = p.f.Find("Star");
     EXPECT_FALSE(onShelf->GetBody()->IsAwake());
     EXPECT_NEAR(onShelf->GetPosition().y, 33.8f + 1.1f, 0.02f);
