@@ -38,6 +38,21 @@ void ImageCache::DestroyRasters(Image& image) {
     }
 }
 
+namespace {
+
+// An SVG keeps its proportions when given another size, so only a picture drawn in its own
+// proportions (to a pixel) can have a raster of exactly the drawn size.
+bool InOwnProportions(SvgSize natural, int width, int height) {
+    const double ownW = static_cast<double>(height) * natural.width / natural.height;
+    return std::fabs(ownW - width) <= 1.0;
+}
+
+} // namespace
+
+bool ImageCache::FirstRasterExact(SvgSize natural, int width, int height) {
+    return static_cast<long>(width) * height >= kBandPixels && InOwnProportions(natural, width, height);
+}
+
 int ImageCache::LongSideBucket(SvgSize natural, float pixelWidth, float pixelHeight) {
     const double scale = std::max(static_cast<double>(pixelWidth) / natural.width,
                                   static_cast<double>(pixelHeight) / natural.height);
@@ -226,11 +241,12 @@ ImageRaster* ImageCache::Get(const std::string& name, float pixelWidth, float pi
     const bool room = std::any_of(image.rasters.begin(), image.rasters.end(), [frame](const ImageRaster& r) {
         return !r.texture || r.lastUsed < frame;
     });
+    const bool first = !image.sharpening && std::none_of(image.rasters.begin(), image.rasters.end(),
+                                                         [](const ImageRaster& r) { return r.texture; });
+    if (first && FirstRasterExact(image.natural, exactW, exactH))
+        return Rasterise(name, image, exactW, exactH, std::max(exactW, exactH), true, frame);
     const bool steady = image.previousFrame + 1 == frame && image.previousW == exactW && image.previousH == exactH;
-    // An SVG keeps its proportions when given another size, so only a picture drawn in its own
-    // proportions (to a pixel) can have a raster of exactly the drawn size.
-    const double ownW = static_cast<double>(exactH) * image.natural.width / image.natural.height;
-    if (steady && room && std::fabs(ownW - exactW) <= 1.0)
+    if (steady && room && InOwnProportions(image.natural, exactW, exactH))
         if (ImageRaster* sharp = Sharpen(name, image, exactW, exactH, frame)) return sharp;
 
     const int bucket = LongSideBucket(image.natural, pixelWidth, pixelHeight);
@@ -354,17 +370,26 @@ void ImagePrefetch::Add(const std::string& name, float pixelWidth, float pixelHe
     if (!it->second) return;
     // A picture new to the cache gets a raster for each size bucket it is drawn at in the frame, up to
     // the cache's number per picture (past that the nearest is scaled); never one of an exact size,
-    // which needs the same size two frames running.
+    // which needs the same size two frames running, but for a large picture's first (as the cache).
     Picture& picture = *it->second;
-    const int bucket = ImageCache::LongSideBucket(picture.natural, pixelWidth, pixelHeight);
-    if (picture.buckets.size() >= ImageCache::rastersPerImage ||
-        std::find(picture.buckets.begin(), picture.buckets.end(), bucket) != picture.buckets.end())
-        return;
-    picture.buckets.push_back(bucket);
+    const int exactW = std::clamp(static_cast<int>(std::lround(pixelWidth)), 1, ImageCache::maxLongSide);
+    const int exactH = std::clamp(static_cast<int>(std::lround(pixelHeight)), 1, ImageCache::maxLongSide);
     Job job;
     job.name = name;
     job.picture = &picture;
-    ImageCache::BucketRasterSize(picture.natural, bucket, ImageCache::maxLongSide, job.width, job.height);
+    if (picture.buckets.empty() && ImageCache::FirstRasterExact(picture.natural, exactW, exactH)) {
+        picture.buckets.push_back(kExactBucket);
+        picture.exactW = job.width = exactW;
+        picture.exactH = job.height = exactH;
+    } else {
+        if (picture.exactW == exactW && picture.exactH == exactH) return;  // the cache draws its exact raster
+        const int bucket = ImageCache::LongSideBucket(picture.natural, pixelWidth, pixelHeight);
+        if (picture.buckets.size() >= ImageCache::rastersPerImage ||
+            std::find(picture.buckets.begin(), picture.buckets.end(), bucket) != picture.buckets.end())
+            return;
+        picture.buckets.push_back(bucket);
+        ImageCache::BucketRasterSize(picture.natural, bucket, ImageCache::maxLongSide, job.width, job.height);
+    }
     jobs.push_back(std::move(job));
 }
 

@@ -5,9 +5,9 @@
 // most recently used rasters. A picture drawn at the same pixel size two frames running also gets a
 // raster of exactly that size: copied without scaling it is the sharpest and, on a software renderer,
 // several times faster to draw. That raster is made on a worker thread and drawn from
-// kSharpenAfterFrames drawn frames later (waiting for it then if need be), so a large picture becoming
-// steady (a new scene's background) costs its frame nothing. Registered pictures have one raster,
-// drawn scaled.
+// kSharpenAfterFrames drawn frames later (waiting for it then if need be), so a picture becoming
+// steady costs its frame nothing. A large picture (a scene's background) gets its exact raster the
+// first time it is drawn instead (FirstRasterExact). Registered pictures have one raster, drawn scaled.
 
 #include "engine/core/BackgroundQueue.hpp"
 #include "engine/render/ImageFilter.hpp"
@@ -65,8 +65,10 @@ private:
     struct Picture {
         std::string svg;
         SvgSize natural;
-        std::vector<int> buckets;  // the rasters a new cache would make, in order
+        std::vector<int> buckets;  // the rasters a new cache would make, in order (kExactBucket: exact)
+        int exactW = 0, exactH = 0;  // the size of a first raster made exact (ImageCache::FirstRasterExact)
     };
+    static constexpr int kExactBucket = 0;  // no bucket is 0
     struct Job {
         std::string name;
         const Picture* picture = nullptr;
@@ -137,6 +139,13 @@ public:
     /// Pictures of at least this many pixels are drawn in bands, each band at least kMinBandRows high.
     static constexpr long kBandPixels = 256L * 1024;
     static constexpr int kMaxBands = 4, kMinBandRows = 64;
+    /// Whether a picture of size `natural` drawn `width` x `height` whole pixels, its first raster,
+    /// is made at exactly that size rather than its bucket's: a large one (kBandPixels or more, a
+    /// scene's background) drawn in its own proportions. Such a picture seldom changes size, and the
+    /// bucket's raster would be followed by the exact one as soon as it holds its size: twice the
+    /// work of the largest picture in a scene's first frames (on one thread, in the browser, two
+    /// long frames running).
+    static bool FirstRasterExact(SvgSize natural, int width, int height);
 
     /// Pictures made ahead for the next frame (null: none); the cache takes what matches from it.
     void SetPrefetch(std::shared_ptr<ImagePrefetch> prefetch) { this->prefetch = std::move(prefetch); }

@@ -471,6 +471,28 @@ TEST_F(RendererTest, ASteadySizeGetsARasterOfExactlyThatSizeAndKeepsIt) {
     EXPECT_PIXEL(image, 180 - 27, 320, black);
 }
 
+TEST_F(RendererTest, ALargePictureIsRasterisedOnceAtItsDrawnSize) {
+    // A picture the size of a background gets its exact raster at once, made ahead too, and no other.
+    auto renderer = Make();
+    Sprite("green", 0, 0, 0, 13);  // 520 x 520 px
+    options.prefetch = Renderer::Prefetch(360, 640, list, assets);
+    const std::shared_ptr<ImagePrefetch> prefetch = options.prefetch;
+    auto ahead = Make();
+    for (int i = 0; i < 2 + static_cast<int>(ImageCache::kSharpenAfterFrames); ++i) {
+        renderer->Draw(list);
+        ahead->Draw(list);
+        EXPECT_EQ(renderer->GetStats().imagesRasterised, 1u) << "frame " << i;
+        EXPECT_EQ(ahead->GetStats().imagesRasterised, 1u) << "frame " << i;
+    }
+    EXPECT_EQ(prefetch->GetMade(), 1u);
+    EXPECT_EQ(prefetch->GetTaken(), 1u);
+    // Copied pixel for pixel: its top edge is sharp.
+    const RgbaImage image = renderer->ReadPixels();
+    EXPECT_PIXEL(image, 180, 60, green);
+    EXPECT_PIXEL(image, 180, 59, black);
+    EXPECT_TRUE(ahead->ReadPixels().pixels == image.pixels);
+}
+
 TEST_F(RendererTest, AnExactRasterOnItsWayGivesWayWhenItsSizeIsNoLongerDrawn) {
     auto renderer = Make();
     auto drawAt = [&](float s) {
