@@ -241,9 +241,9 @@ ImageRaster* ImageCache::Get(const std::string& name, float pixelWidth, float pi
     const bool room = std::any_of(image.rasters.begin(), image.rasters.end(), [frame](const ImageRaster& r) {
         return !r.texture || r.lastUsed < frame;
     });
-    const bool first = !image.sharpening && std::none_of(image.rasters.begin(), image.rasters.end(),
-                                                         [](const ImageRaster& r) { return r.texture; });
-    if (first && FirstRasterExact(image.natural, exactW, exactH))
+    // Asked in every frame for every sprite: the size test first, as it rules out nearly all of them.
+    if (FirstRasterExact(image.natural, exactW, exactH) && !image.sharpening &&
+        std::none_of(image.rasters.begin(), image.rasters.end(), [](const ImageRaster& r) { return r.texture; }))
         return Rasterise(name, image, exactW, exactH, std::max(exactW, exactH), true, frame);
     const bool steady = image.previousFrame + 1 == frame && image.previousW == exactW && image.previousH == exactH;
     if (steady && room && InOwnProportions(image.natural, exactW, exactH))
