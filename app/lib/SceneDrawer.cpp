@@ -11,6 +11,10 @@
 #include "engine/core/TextMesh.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/scene/SceneBuilder.hpp"
+#include "engine/scene/SceneError.hpp"
+#include "engine/scene/SceneManager.hpp"
 
 namespace app {
 
@@ -35,19 +39,72 @@ engine::TextItem::Align AlignOf(engine::TextAlign a) {
 
 bool Drawn(const engine::SceneObject& o) { return o.IsActive() && !o.IsRemovalRequested(); }
 
+engine::DrawCamera CameraAt(const engine::Camera& c, engine::Vec3 at) {
+    engine::DrawCamera camera;
+    camera.x = at.x;
+    camera.y = at.y;
+    camera.halfHeight = c.size > 0 ? c.size : 5.0f;
+    camera.background = c.background;
+    return camera;
+}
+
+void AddSprite(engine::DrawList& list, const engine::SpriteRenderer& s, engine::Vec3 p, engine::Vec3 scale,
+               float rotation) {
+    engine::SpriteItem& item = list.AddSprite();
+    item.image = s.sprite;
+    item.x = p.x;
+    item.y = p.y;
+    item.z = p.z;
+    item.width = s.width * std::fabs(scale.x);
+    item.height = s.height * std::fabs(scale.y);
+    item.rotation = rotation;
+    item.tint = s.color;
+    // A negative scale mirrors the picture.
+    item.flipX = s.flipX != (scale.x < 0);
+    item.flipY = s.flipY != (scale.y < 0);
+    item.order = s.order;
+}
+
 } // namespace
+
+void SceneDrawer::FillPlanned(const std::vector<engine::ObjectPlan>& plans, engine::DrawList& list) {
+    list.Clear();
+    list.camera = engine::DrawCamera{};
+    // The main camera is the first active object with one, as in play.
+    for (const engine::ObjectPlan& plan : plans) {
+        if (plan.active && plan.camera) {
+            list.camera = CameraAt(*plan.camera, plan.position.value_or(engine::Vec3{}));
+            break;
+        }
+    }
+    for (const engine::ObjectPlan& plan : plans)
+        if (plan.active && plan.sprite && !plan.sprite->sprite.empty())
+            AddSprite(list, *plan.sprite, plan.position.value_or(engine::Vec3{}),
+                      plan.scale.value_or(engine::Vec3{1, 1, 1}), plan.rotation);
+}
+
+bool ScenesAhead::AfterFrame(engine::Engine& engine, engine::Renderer& renderer) {
+    if (frames > kAfterFrames) return false;  // started already
+    if (++frames <= kAfterFrames) return false;
+    engine::SceneManager& scenes = engine.GetScenes();
+    for (const std::string& scene : scenes.GetBuildOrder()) {
+        if (scene == scenes.GetActiveSceneName()) continue;
+        try {
+            SceneDrawer::FillPlanned(scenes.ObjectsOf(scene), list);
+        } catch (const engine::SceneError&) {
+            continue;  // said when the scene is loaded
+        }
+        renderer.MakeAhead(list);
+    }
+    return true;
+}
 
 void SceneDrawer::Fill(engine::Engine& engine, engine::DrawList& list) {
     list.Clear();
-    if (engine::SceneObject* camera = engine.GetMainCamera()) {
-        const engine::Camera* c = camera->GetCamera();
-        list.camera.x = camera->GetPosition().x;
-        list.camera.y = camera->GetPosition().y;
-        list.camera.halfHeight = c->size > 0 ? c->size : 5.0f;
-        list.camera.background = c->background;
-    } else {
+    if (engine::SceneObject* camera = engine.GetMainCamera())
+        list.camera = CameraAt(*camera->GetCamera(), camera->GetPosition());
+    else
         list.camera = engine::DrawCamera{};
-    }
 
     // Bodies are drawn between their last two physics poses, so motion is smooth at any frame rate.
     const float alpha = engine.GetPhysics().GetStepFraction();
@@ -56,21 +113,8 @@ void SceneDrawer::Fill(engine::Engine& engine, engine::DrawList& list) {
         const engine::Vec3 p = o->DrawnPosition(alpha);
         const engine::Vec3 scale = o->GetScale();
 
-        if (const engine::SpriteRenderer* s = o->GetSprite(); s && !s->sprite.empty()) {
-            engine::SpriteItem& item = list.AddSprite();
-            item.image = s->sprite;
-            item.x = p.x;
-            item.y = p.y;
-            item.z = p.z;
-            item.width = s->width * std::fabs(scale.x);
-            item.height = s->height * std::fabs(scale.y);
-            item.rotation = o->DrawnRotation(alpha);
-            item.tint = s->color;
-            // A negative scale mirrors the picture.
-            item.flipX = s->flipX != (scale.x < 0);
-            item.flipY = s->flipY != (scale.y < 0);
-            item.order = s->order;
-        }
+        if (const engine::SpriteRenderer* s = o->GetSprite(); s && !s->sprite.empty())
+            AddSprite(list, *s, p, scale, o->DrawnRotation(alpha));
 
         if (const engine::TextMesh* t = o->GetText(); t && !t->text.empty()) {
             engine::TextItem& item = list.AddText();

@@ -4,10 +4,15 @@
 // An object moved by a body is drawn between its last two physics poses (SceneObject::DrawnPosition).
 // Drawing only: nothing here changes the game.
 
+#include <string>
+#include <vector>
+
 #include "engine/render/DrawList.hpp"
 
 namespace engine {
 class Engine;
+class Renderer;
+struct ObjectPlan;
 }
 
 namespace app {
@@ -16,6 +21,24 @@ class SceneDrawer {
 public:
     /// Fills `list` (cleared first) with what the engine's world shows now.
     void Fill(engine::Engine& engine, engine::DrawList& list);
+    /// Fills `list` (cleared first) with the sprites of a scene not built yet, as its file places them,
+    /// seen through its camera: what its first frame draws, but where its behaviours move things first.
+    static void FillPlanned(const std::vector<engine::ObjectPlan>& plans, engine::DrawList& list);
+};
+
+/// The game's other scenes' large pictures (a background) started ahead (Renderer::MakeAhead) once the
+/// first scene has been shown for a moment: the first visit to a scene then does not make them in its
+/// first frame, which in the browser (one thread) is a frame of some 80 ms on a phone's screen.
+class ScenesAhead {
+public:
+    /// Frames shown before the pictures are started: the first ones have enough to do.
+    static constexpr int kAfterFrames = 30;
+    /// After each frame drawn; true in the frame that starts them (Renderer::WorkAhead makes them).
+    bool AfterFrame(engine::Engine& engine, engine::Renderer& renderer);
+
+private:
+    int frames = 0;
+    engine::DrawList list;
 };
 
 } // namespace app

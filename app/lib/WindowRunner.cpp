@@ -147,6 +147,7 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
         bool frameRun = true;
         SceneDrawer drawer;
         engine::DrawList list;
+        ScenesAhead ahead;
         platform.Show();
 
         std::string shownScene;
@@ -178,6 +179,8 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
                 code = 1;
             }
             renderer->Present();
+            ahead.AfterFrame(engine, *renderer);
+            renderer->WorkAhead();
             if (!shownOnce) {
                 WriteStartupMark();
                 // The driver's first draws make showing the first frame slow: the second follows on

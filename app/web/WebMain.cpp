@@ -46,6 +46,13 @@ EM_JS(void, juggle_js_watch_visibility, (), {
     window.addEventListener('pagehide', function() { Module['_juggle_hidden_frame'](); });
 });
 
+// Pictures made ahead are made only while the browser is idle between frames, so that no frame waits
+// for them; a browser without idle callbacks makes them when they are first drawn, as before.
+EM_JS(void, juggle_js_when_idle, (), {
+    if (!window.requestIdleCallback) return;
+    requestIdleCallback(function(deadline) { Module['_juggle_idle'](deadline.timeRemaining()); });
+});
+
 // Canvas pixels to the canvas's CSS pixels.
 EM_JS(void, juggle_js_client_scale, (float* sx, float* sy), {
     const canvas = Module['canvas'];
@@ -65,6 +72,7 @@ struct Page {
     std::unique_ptr<app::GameApp> game;
     std::unique_ptr<engine::Renderer> renderer;
     app::SceneDrawer drawer;
+    app::ScenesAhead ahead;
     engine::DrawList list;
     std::string shownScene;
     std::string dump;
@@ -143,6 +151,7 @@ void RunOneFrame(Page& p) {
     p.renderer->Draw(p.list);
     p.platform->SetOutputSize(p.renderer->GetView().GetOutputWidth(), p.renderer->GetView().GetOutputHeight());
     p.renderer->Present();
+    if (p.ahead.AfterFrame(engine, *p.renderer)) juggle_js_when_idle();
     if (!p.firstFrameTold) {
         p.firstFrameTold = true;
         juggle_js_tell_first_frame();
@@ -176,6 +185,12 @@ EMSCRIPTEN_KEEPALIVE int juggle_frame_count() { return page ? page->frames : 0; 
 
 EMSCRIPTEN_KEEPALIVE void juggle_back() {
     if (page && page->platform) page->platform->PressBack();
+}
+
+EMSCRIPTEN_KEEPALIVE void juggle_idle(double milliseconds) {
+    if (!page || !page->renderer || page->failed) return;
+    // A millisecond is kept back: the idle time ends where the next frame begins.
+    if (page->renderer->WorkAhead((milliseconds - 1) / 1000)) juggle_js_when_idle();
 }
 
 EMSCRIPTEN_KEEPALIVE void juggle_hidden_frame() {

@@ -101,33 +101,63 @@ SDL_Surface* LoadSvg(const std::string& text) {
     return surface;
 }
 
-// The picture drawn band by band on several threads, then put together; empty when a band could not
-// be made as asked (the caller then draws it whole, and says why if that fails too). Each band is drawn
-// kBandMargin rows taller on either side and cut: the rasteriser treats a picture's first and last rows
-// differently from the rows inside one. The bands make the same picture but for long straight edges,
-// which may land a fraction of a pixel off (the rasteriser steps down an edge in fixed point, and a band
-// starts it afresh); the pictures drawn this large are the backgrounds, whose edges are soft.
+// A large picture is drawn in bands of rows, then put together: on several threads at once, or one band
+// at a time in the spare time of frames. Each band is drawn kBandMargin rows taller on either side and
+// cut: the rasteriser treats a picture's first and last rows differently from the rows inside one. The
+// bands make the same picture but for long straight edges, which may land a fraction of a pixel off
+// (the rasteriser steps down an edge in fixed point, and a band starts it afresh); the pictures drawn
+// this large are the backgrounds, whose edges are soft.
 constexpr int kBandMargin = 4;
 
+/// A band: the rows [top, bottom) it gives the picture, and the rows it is drawn with.
+struct BandRows {
+    int top, bottom, drawnTop, drawnBottom;
+};
+
+BandRows Rows(int height, int top, int bottom) {
+    return {top, bottom, std::max(0, top - kBandMargin), std::min(height, bottom + kBandMargin)};
+}
+
+/// Band `i` of `bands` of even height.
+BandRows RowsOf(int height, int bands, int i) {
+    auto top = [&](int k) { return static_cast<int>(static_cast<long>(height) * k / bands); };
+    return Rows(height, top(i), top(i + 1));
+}
+
+/// The band's rows of the picture drawn `width` x `height`; null when it cannot be drawn as asked.
+SDL_Surface* DrawBand(const std::string& svg, int width, int height, const BandRows& rows) {
+    const std::optional<std::string> text = SvgSizer::Band(svg, width, height, rows.drawnTop, rows.drawnBottom);
+    SDL_Surface* part = text ? LoadSvg(*text) : nullptr;
+    if (part && (part->w != width || part->h != rows.drawnBottom - rows.drawnTop)) {
+        SDL_FreeSurface(part);
+        part = nullptr;
+    }
+    return part;
+}
+
+SDL_Surface* NewPicture(int width, int height) {
+    return SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+}
+
+/// Copies the band's own rows into the whole picture as they are, alpha included (SDL_image's pictures
+/// are RGBA32 too: a copy of rows).
+bool CopyBand(SDL_Surface* part, const BandRows& rows, SDL_Surface* whole) {
+    SDL_Rect from{0, rows.top - rows.drawnTop, whole->w, rows.bottom - rows.top};
+    SDL_Rect to{0, rows.top, whole->w, from.h};
+    return SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_NONE) == 0 && SDL_BlitSurface(part, &from, whole, &to) == 0;
+}
+
+// Every band on a thread of its own; empty when a band could not be made as asked (the caller then
+// draws the picture whole, and says why if that fails too).
 SDL_Surface* MakeInBands(const std::string& svg, int width, int height, int bands) {
     std::vector<SDL_Surface*> parts(static_cast<std::size_t>(bands), nullptr);
-    auto top = [&](std::size_t i) { return static_cast<int>(static_cast<long>(height) * static_cast<long>(i) / bands); };
-    auto drawnTop = [&](std::size_t i) { return std::max(0, top(i) - kBandMargin); };
-    auto drawnBottom = [&](std::size_t i) { return std::min(height, top(i + 1) + kBandMargin); };
     ForEachIndex(parts.size(), [&](std::size_t i) {
-        if (const std::optional<std::string> text = SvgSizer::Band(svg, width, height, drawnTop(i), drawnBottom(i)))
-            parts[i] = LoadSvg(*text);
+        parts[i] = DrawBand(svg, width, height, RowsOf(height, bands, static_cast<int>(i)));
     }, static_cast<unsigned>(bands));
-    SDL_Surface* whole = nullptr;
-    bool fits = true;
-    for (std::size_t i = 0; fits && i < parts.size(); ++i)
-        fits = parts[i] && parts[i]->w == width && parts[i]->h == drawnBottom(i) - drawnTop(i);
-    if (fits) whole = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    const bool drawn = std::all_of(parts.begin(), parts.end(), [](SDL_Surface* part) { return part != nullptr; });
+    SDL_Surface* whole = drawn ? NewPicture(width, height) : nullptr;
     for (std::size_t i = 0; whole && i < parts.size(); ++i) {
-        // Copied as they are, alpha included (SDL_image's pictures are RGBA32 too: a copy of rows).
-        SDL_Rect from{0, top(i) - drawnTop(i), width, top(i + 1) - top(i)};
-        SDL_Rect to{0, top(i), width, from.h};
-        if (SDL_SetSurfaceBlendMode(parts[i], SDL_BLENDMODE_NONE) != 0 || SDL_BlitSurface(parts[i], &from, whole, &to) != 0) {
+        if (!CopyBand(parts[i], RowsOf(height, bands, static_cast<int>(i)), whole)) {
             SDL_FreeSurface(whole);
             whole = nullptr;
         }
@@ -207,13 +237,17 @@ ImageRaster* ImageCache::Install(const std::string& name, Image& image, SvgPixel
     return slot;
 }
 
-ImageRaster* ImageCache::Get(const std::string& name, float pixelWidth, float pixelHeight, std::uint64_t frame) {
+ImageCache::Image& ImageCache::Entry(const std::string& name) {
     auto it = images.find(name);
     if (it == images.end()) {
         it = images.emplace(name, Image{}).first;
         if (!Load(name, it->second)) it->second.broken = true;
     }
-    Image& image = it->second;
+    return it->second;
+}
+
+ImageRaster* ImageCache::Get(const std::string& name, float pixelWidth, float pixelHeight, std::uint64_t frame) {
+    Image& image = Entry(name);
     if (image.broken) return nullptr;
     if (image.registered) {
         image.rasters[0].lastUsed = frame;
@@ -242,9 +276,11 @@ ImageRaster* ImageCache::Get(const std::string& name, float pixelWidth, float pi
         return !r.texture || r.lastUsed < frame;
     });
     // Asked in every frame for every sprite: the size test first, as it rules out nearly all of them.
-    if (FirstRasterExact(image.natural, exactW, exactH) && !image.sharpening &&
-        std::none_of(image.rasters.begin(), image.rasters.end(), [](const ImageRaster& r) { return r.texture; }))
+    if (FirstRasterExact(image.natural, exactW, exactH) && !image.sharpening && !HasRaster(image)) {
+        if (!aheads.empty())
+            if (ImageRaster* ahead = FinishAhead(name, image, exactW, exactH, frame)) return ahead;
         return Rasterise(name, image, exactW, exactH, std::max(exactW, exactH), true, frame);
+    }
     const bool steady = image.previousFrame + 1 == frame && image.previousW == exactW && image.previousH == exactH;
     if (steady && room && InOwnProportions(image.natural, exactW, exactH))
         if (ImageRaster* sharp = Sharpen(name, image, exactW, exactH, frame)) return sharp;
@@ -309,6 +345,90 @@ void ImageCache::EndFrame(std::uint64_t frame) {
     // A picture this frame did not draw may not be drawn again for a long time: its raster is not made.
     for (auto& [name, image] : images)
         if (image.sharpening && image.lastFrame != frame) DropSharpening(image);
+}
+
+ImageCache::Ahead::Ahead(Ahead&& other) noexcept
+    : name(std::move(other.name)), width(other.width), height(other.height), bandRows(other.bandRows),
+      rowsMade(other.rowsMade), whole(std::exchange(other.whole, nullptr)) {}
+
+ImageCache::Ahead& ImageCache::Ahead::operator=(Ahead&& other) noexcept {
+    if (this != &other) {
+        if (whole) SDL_FreeSurface(whole);
+        name = std::move(other.name);
+        width = other.width;
+        height = other.height;
+        bandRows = other.bandRows;
+        rowsMade = other.rowsMade;
+        whole = std::exchange(other.whole, nullptr);
+    }
+    return *this;
+}
+
+ImageCache::Ahead::~Ahead() {
+    if (whole) SDL_FreeSurface(whole);
+}
+
+bool ImageCache::HasRaster(const Image& image) {
+    return std::any_of(image.rasters.begin(), image.rasters.end(), [](const ImageRaster& r) { return r.texture; });
+}
+
+void ImageCache::MakeAhead(const std::string& name, int width, int height) {
+    Image& image = Entry(name);
+    const int w = std::clamp(width, 1, longSideLimit), h = std::clamp(height, 1, longSideLimit);
+    if (image.broken || image.registered || image.sharpening || HasRaster(image) ||
+        !FirstRasterExact(image.natural, w, h))
+        return;
+    if (std::any_of(aheads.begin(), aheads.end(), [&](const Ahead& a) { return a.name == name; })) return;
+    Ahead ahead;
+    ahead.name = name;
+    ahead.width = w;
+    ahead.height = h;
+    ahead.bandRows = static_cast<int>(std::clamp(kAheadBandPixels / w, 1L, static_cast<long>(h)));
+    aheads.push_back(std::move(ahead));
+}
+
+bool ImageCache::MakeRows(const Image& image, Ahead& ahead, int bottom) {
+    if (!ahead.whole) ahead.whole = NewPicture(ahead.width, ahead.height);
+    if (!ahead.whole) return false;
+    const BandRows rows = Rows(ahead.height, ahead.rowsMade, bottom);
+    SDL_Surface* part = DrawBand(image.svg, ahead.width, ahead.height, rows);
+    const bool copied = part && CopyBand(part, rows, ahead.whole);
+    if (part) SDL_FreeSurface(part);
+    if (copied) ahead.rowsMade = bottom;
+    return copied;
+}
+
+bool ImageCache::WorkAhead(std::uint64_t frame) {
+    while (!aheads.empty()) {
+        auto it = images.find(aheads.front().name);
+        Image* image = it == images.end() ? nullptr : &it->second;
+        // Drawn meanwhile, or replaced by a registered picture: there is nothing left to make ahead.
+        const bool wanted = image && !image->broken && !image->registered && !HasRaster(*image);
+        Ahead& next = aheads.front();
+        if (!wanted || !MakeRows(*image, next, std::min(next.height, next.rowsMade + next.bandRows))) {
+            aheads.erase(aheads.begin());
+            continue;
+        }
+        if (next.rowsMade == next.height) {
+            Ahead done = std::move(aheads.front());
+            aheads.erase(aheads.begin());
+            Install(done.name, *image, SvgPixels{std::exchange(done.whole, nullptr), {}}, done.width, done.height,
+                    std::max(done.width, done.height), true, frame);
+        }
+        break;
+    }
+    return !aheads.empty();
+}
+
+ImageRaster* ImageCache::FinishAhead(const std::string& name, Image& image, int w, int h, std::uint64_t frame) {
+    auto it = std::find_if(aheads.begin(), aheads.end(), [&](const Ahead& a) { return a.name == name; });
+    if (it == aheads.end()) return nullptr;
+    Ahead ahead = std::move(*it);
+    aheads.erase(it);
+    // Not begun: made as any other (on several threads where there are). Else the rows left in one
+    // band, whose spare rows are drawn once, not once a band.
+    if (ahead.width != w || ahead.height != h || ahead.rowsMade == 0 || !MakeRows(image, ahead, h)) return nullptr;
+    return Install(name, image, SvgPixels{std::exchange(ahead.whole, nullptr), {}}, w, h, std::max(w, h), true, frame);
 }
 
 void ImageCache::BucketRasterSize(SvgSize natural, int longSide, int limit, int& width, int& height) {

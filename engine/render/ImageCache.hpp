@@ -150,6 +150,21 @@ public:
     /// Pictures made ahead for the next frame (null: none); the cache takes what matches from it.
     void SetPrefetch(std::shared_ptr<ImagePrefetch> prefetch) { this->prefetch = std::move(prefetch); }
 
+    /// Starts making the first raster of a large picture (FirstRasterExact) that has none yet, for
+    /// drawing it `width` x `height`, before any frame draws it: a band of about kAheadBandPixels
+    /// pixels at each WorkAhead. A scene's background is the largest picture it makes, and made whole
+    /// it is one long frame (in the browser, which has no threads, some 80 ms on a phone's screen);
+    /// made ahead it fits in the spare time of the frames before. The first Get of it at that size
+    /// makes the rows left at once; at another size the picture is made as if never asked for.
+    /// Anything else is left alone (a small picture, one already drawn or on its way).
+    void MakeAhead(const std::string& name, int width, int height);
+    /// About a millisecond a band, here and in the browser on a phone's screen: a slice of a frame's
+    /// spare time. A band is drawn with a few rows to spare on either side, so smaller ones cost more.
+    static constexpr long kAheadBandPixels = 32 * 1024;
+    /// Makes the next band of the picture being made ahead, in frame `frame`; a picture whose last band
+    /// is made goes into the cache. Whether any is still on its way.
+    bool WorkAhead(std::uint64_t frame);
+
     std::uint64_t GetRasterised() const { return rasterised; }
     /// Whether an exact raster is being made for a coming frame: a screen that otherwise holds still
     /// is drawn until it is in.
@@ -178,7 +193,10 @@ private:
         std::shared_ptr<Sharpening> sharpening;  // at most one at a time
     };
 
+    /// The picture of this name, read on first use (marked broken, and logged once, when it cannot be).
+    Image& Entry(const std::string& name);
     bool Load(const std::string& name, Image& image);
+    static bool HasRaster(const Image& image);
     /// A raster `w` x `h` into the free or least recently used slot; `longSide` is its bucket.
     ImageRaster* Rasterise(const std::string& name, Image& image, int w, int h, int longSide, bool exact,
                            std::uint64_t frame);
@@ -191,6 +209,23 @@ private:
     void DropSharpening(Image& image);
     static void DestroyRasters(Image& image);
 
+    /// A picture being made ahead: bands of `bandRows` rows are drawn one at a time into `whole`.
+    struct Ahead {
+        std::string name;
+        int width = 0, height = 0, bandRows = 0, rowsMade = 0;
+        SDL_Surface* whole = nullptr;
+        Ahead() = default;
+        Ahead(Ahead&& other) noexcept;
+        Ahead& operator=(Ahead&& other) noexcept;
+        ~Ahead();
+    };
+    /// The image's raster `w` x `h` from its picture being made ahead, the rows left made now; null
+    /// (and the picture made ahead dropped) when none is on its way at that size or it is not begun.
+    ImageRaster* FinishAhead(const std::string& name, Image& image, int w, int h, std::uint64_t frame);
+    /// Draws the rows of `ahead` from the last made up to `bottom`; false when they cannot be made so
+    /// (the picture is then made whole when it is drawn).
+    bool MakeRows(const Image& image, Ahead& ahead, int bottom);
+
     SDL_Renderer* renderer;
     std::filesystem::path spritesDir;
     OnceLog& log;
@@ -200,6 +235,7 @@ private:
     std::uint64_t rasterised = 0;
     std::shared_ptr<ImagePrefetch> prefetch;
     std::size_t sharpening = 0;  // images with an exact raster on its way
+    std::vector<Ahead> aheads;   // pictures being made ahead, the first one next
     BackgroundQueue sharpener;   // last: destroyed first, so no task outlives the cache
 };
 

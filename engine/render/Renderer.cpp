@@ -375,6 +375,26 @@ void Renderer::Present() {
     impl->lastPresent = SDL_GetPerformanceCounter();
 }
 
+bool Renderer::WorkAhead(double seconds) {
+    const double ticks = std::max(0.0, seconds) * static_cast<double>(SDL_GetPerformanceFrequency());
+    const Uint64 until = SDL_GetPerformanceCounter() + static_cast<Uint64>(ticks);
+    bool more = impl->images->WorkAhead(impl->stats.frames);
+    while (more && SDL_GetPerformanceCounter() < until) more = impl->images->WorkAhead(impl->stats.frames);
+    return more;
+}
+
+void Renderer::MakeAhead(const DrawList& list) {
+    int w = 0, h = 0;
+    impl->OutputSize(w, h);
+    const ViewTransform ahead(list.camera, w, h);
+    for (const SpriteItem& sprite : list.GetSprites()) {
+        float pw = 0, ph = 0;
+        ScreenPoint centre;
+        if (Place(sprite, ahead, pw, ph, centre))
+            impl->images->MakeAhead(sprite.image, static_cast<int>(std::lround(pw)), static_cast<int>(std::lround(ph)));
+    }
+}
+
 RgbaImage Renderer::ReadPixels() {
     if (impl->unchanged) {
         // The window's back buffer holds nothing of its own after a present: the picture is drawn again.

@@ -85,6 +85,15 @@ public:
     /// renderer was being made; replaces RendererOptions::prefetch.
     void UsePrefetch(std::shared_ptr<ImagePrefetch> prefetch);
 
+    /// Starts making the large pictures (a scene's background) that drawing `list` at the present
+    /// output size would make first, band by band in WorkAhead, so that the frame that first draws
+    /// them does not: for a scene to come, in the spare time of the one shown before it. Its first Draw
+    /// finishes what is left at once; the picture drawn is the same.
+    void MakeAhead(const DrawList& list);
+    /// Makes a band of rows of the pictures started by MakeAhead, and more bands until `seconds` have
+    /// passed. Whether any is still to be made.
+    bool WorkAhead(double seconds = 0);
+
     /// Shows the frame in the window; does nothing offscreen. After a Draw that drew nothing new it
     /// leaves the window as it is and waits out one refresh of the display instead, as a vsynced
     /// present would.

@@ -48,6 +48,10 @@ public:
     /// when there is no such template.
     SceneObject* Instantiate(const PrefabRef& prefab, Vec3 position, float rotation);
 
+    /// A scene's objects as its file plans them (read and checked once, on first use). Throws
+    /// SceneError for a definition that does not read.
+    const std::vector<ObjectPlan>& ObjectsOf(const std::string& scene);
+
 private:
     /// A scene's objects and templates, read and checked once, on first use (or by CheckAll).
     struct ScenePlan {
@@ -57,9 +61,7 @@ private:
 
     void Load(const std::string& name);
     std::string WhereIs(const std::string& name) const;
-    /// Throw SceneError for a definition that does not read.
-    const std::vector<ObjectPlan>& ObjectsOf(const std::string& scene);
-    /// Null when the scene has no such template.
+    /// Null when the scene has no such template. Throws SceneError for a definition that does not read.
     const ObjectPlan* TemplateOf(const std::string& scene, const std::string& name);
 
     Engine& engine;

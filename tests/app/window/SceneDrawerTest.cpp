@@ -3,10 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 
+#include "app/lib/GameApp.hpp"
 #include "app/lib/SceneDrawer.hpp"
 #include "app/lib/StateDump.hpp"
+#include "engine/audio/core/RecordingMixer.hpp"
+#include "engine/platform/headless/HeadlessPlatform.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/RigidBody.hpp"
@@ -174,6 +180,68 @@ TEST(SceneDrawer, SparksAreDrawnWhileTheyLiveAndFade) {
     f.Frames(40);
     drawer.Fill(*f.engine, list);
     EXPECT_EQ(CountSprites(list, "particle"), 0);
+}
+
+TEST(ScenesAhead, ThePlayScenesBackgroundIsMadeOnTheStartMenuAndTakenByItsFirstFrame) {
+    // The game from its start menu into "Level 1", drawn at a window's size, with and without the other
+    // scenes' pictures made ahead: with them, "Level 1"'s first frames make one picture fewer (its
+    // background), nothing more is made over the whole run, and "Level 1" looks the same.
+    namespace fs = std::filesystem;
+    struct Run {
+        std::uint64_t inLevel = 0, inAll = 0;
+        engine::RgbaImage level;
+    };
+    auto play = [](bool ahead) {
+        const fs::path data = fs::temp_directory_path() / ("juggle-scenes-ahead-" + std::to_string(getpid()));
+        fs::remove_all(data);
+        Run run;
+        {
+            engine::HeadlessPlatform platform(data.string(), "com.juggle.game");
+            engine::RecordingMixer mixer;
+            engine::Log log;
+            app::GameAppConfig config;
+            config.scenesDir = app::DefaultScenesDir();
+            app::GameApp game(platform, mixer, log, config);
+            game.Start();
+            engine::RendererOptions options;
+            options.assetsDir = app::DefaultAssetsDir();
+            auto renderer = engine::Renderer::Offscreen(540, 960, options);
+            app::SceneDrawer drawer;
+            app::ScenesAhead scenesAhead;
+            engine::DrawList list;
+            auto frame = [&] {
+                platform.Advance(1.0 / 60.0);
+                game.RunFrame();
+                drawer.Fill(game.Engine(), list);
+                renderer->Draw(list);
+                if (ahead) {
+                    scenesAhead.AfterFrame(game.Engine(), *renderer);
+                    renderer->WorkAhead();
+                }
+            };
+            for (int i = 0; i < 120; ++i) frame();  // long enough to make them
+            EXPECT_FALSE(renderer->WorkAhead());
+            const std::uint64_t before = renderer->GetStats().imagesRasterised;
+            game.Engine().GetScenes().LoadScene("Level 1");
+            for (int i = 0; i < 2; ++i) frame();  // the frame that loads it, and its first
+            EXPECT_EQ(game.Engine().GetScenes().GetActiveSceneName(), "Level 1");
+            run.inLevel = renderer->GetStats().imagesRasterised - before;
+            run.level = renderer->ReadPixels();
+            for (int i = 0; i < 60; ++i) frame();
+            run.inAll = renderer->GetStats().imagesRasterised;
+            game.Shutdown();
+        }
+        fs::remove_all(data);
+        return run;
+    };
+    const Run plain = play(false), ahead = play(true);
+    EXPECT_EQ(ahead.inLevel + 1, plain.inLevel);
+    EXPECT_EQ(ahead.inAll, plain.inAll);
+    ASSERT_EQ(ahead.level.pixels.size(), plain.level.pixels.size());
+    int largest = 0;
+    for (std::size_t i = 0; i < plain.level.pixels.size(); ++i)
+        largest = std::max(largest, std::abs(ahead.level.pixels[i] - plain.level.pixels[i]));
+    EXPECT_LE(largest, 8);  // made in bands: the same picture, but for a fraction of a pixel on long edges
 }
 
 } // namespace

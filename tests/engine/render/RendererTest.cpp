@@ -493,6 +493,66 @@ TEST_F(RendererTest, ALargePictureIsRasterisedOnceAtItsDrawnSize) {
     EXPECT_TRUE(ahead->ReadPixels().pixels == image.pixels);
 }
 
+TEST_F(RendererTest, ALargePictureMadeAheadIsTakenByItsFirstFrame) {
+    // Rings across the bands' edges (a ring's edge is soft), 520 x 520 px: several bands.
+    Write("rings", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)svg"
+                   R"svg(<circle cx="50" cy="50" r="45" fill="#2040ff"/>)svg"
+                   R"svg(<circle cx="50" cy="50" r="30" fill="#ffffff"/>)svg"
+                   R"svg(<circle cx="35" cy="60" r="12" fill="#ff2020" fill-opacity="0.5"/></svg>)svg");
+    auto plain = Make();
+    Sprite("rings", 0, 0, 0, 13);
+    Sprite("white", 3, 3, 1, 1);  // small: never made ahead
+    plain->Draw(list);
+    const RgbaImage want = plain->ReadPixels();
+    const auto most = [](const RgbaImage& a, const RgbaImage& b) {
+        int largest = a.pixels.size() == b.pixels.size() ? 0 : 255;
+        for (std::size_t i = 0; largest < 255 && i < a.pixels.size(); ++i)
+            largest = std::max(largest, std::abs(a.pixels[i] - b.pixels[i]));
+        return largest;
+    };
+    const struct {
+        int bandsAhead;     // WorkAhead calls before the first Draw (-1: until it is done)
+        float drawnSize;    // the size the first frame draws it at
+        std::uint64_t rasterisedBeforeDraw;
+    } cases[] = {
+        {-1, 13, 1},  // made ahead: the frame takes it
+        {2, 13, 0},   // begun: the frame makes the rest
+        {0, 13, 0},   // not begun: made as any other
+        {-1, 12, 1},  // made at another size: kept, and the frame makes its own
+    };
+    for (const auto& c : cases) {
+        auto ahead = Make();
+        ahead->MakeAhead(list);
+        if (c.bandsAhead < 0) {
+            int calls = 1;
+            while (ahead->WorkAhead()) ++calls;
+            EXPECT_GT(calls, 3) << "made in one go";
+        }
+        for (int i = 0; i < c.bandsAhead; ++i) EXPECT_TRUE(ahead->WorkAhead());
+        EXPECT_EQ(ahead->GetStats().imagesRasterised, c.rasterisedBeforeDraw) << c.bandsAhead;
+        DrawList drawn;
+        drawn.camera = list.camera;
+        SpriteItem& big = drawn.AddSprite(list.GetSprites()[0]);
+        big.width = big.height = c.drawnSize;
+        drawn.AddSprite(list.GetSprites()[1]);
+        ahead->Draw(drawn);
+        EXPECT_FALSE(ahead->WorkAhead()) << "nothing left on its way";
+        // The frames make what a renderer that made nothing ahead makes, but for the picture made
+        // ahead at another size, which is kept.
+        auto fresh = Make();
+        for (int i = 0; i < 4; ++i) {
+            if (i > 0) ahead->Draw(drawn);
+            fresh->Draw(drawn);
+            const std::uint64_t kept = c.drawnSize == 13 ? 0 : 1;
+            EXPECT_EQ(ahead->GetStats().imagesRasterised, fresh->GetStats().imagesRasterised + kept)
+                << c.bandsAhead << " ahead, frame " << i;
+        }
+        if (c.drawnSize == 13) {
+            EXPECT_LE(most(ahead->ReadPixels(), want), 8) << c.bandsAhead << " ahead";
+        }
+    }
+}
+
 TEST_F(RendererTest, AnExactRasterOnItsWayGivesWayWhenItsSizeIsNoLongerDrawn) {
     auto renderer = Make();
     auto drawAt = [&](float s) {
