@@ -36,9 +36,15 @@ void SceneObject::SetLayer(int value) {
     if (collider) collider->Refilter();
 }
 
+void SceneObject::SetTag(std::string value) {
+    tag = std::move(value);
+    world->Changed();
+}
+
 void SceneObject::SetActive(bool value) {
     if (active == value) return;
     active = value;
+    world->Changed();
     if (!created) return;
     if (active) {
         if (!removalRequested) world->EnableBehaviours(*this);

@@ -36,7 +36,7 @@ public:
     const std::string& GetName() const { return name; }
     void SetName(std::string value) { name = std::move(value); }
     const std::string& GetTag() const { return tag; }
-    void SetTag(std::string value) { tag = std::move(value); }
+    void SetTag(std::string value);
     int GetLayer() const { return layer; }
     void SetLayer(int value);
 

@@ -35,6 +35,7 @@ SceneObject& World::Create(std::string name) {
     Slot& slot = slots[index];
     slot.object = std::make_unique<SceneObject>(*this, ObjectHandle{index, slot.generation}, nextId++, std::move(name));
     objects.push_back(slot.object.get());
+    Changed();
     return *slot.object;
 }
 
@@ -90,9 +91,14 @@ SceneObject* World::FindWithTag(std::string_view tag) const {
 }
 
 void World::FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const {
-    out.clear();
-    for (SceneObject* o : objects)
-        if (o->active && !o->removalRequested && o->tag == tag) out.push_back(o);
+    if (lastFoundAt != changes || lastTag != tag) {
+        lastFound.clear();
+        for (SceneObject* o : objects)
+            if (o->active && !o->removalRequested && o->tag == tag) lastFound.push_back(o);
+        lastTag.assign(tag);
+        lastFoundAt = changes;
+    }
+    out.assign(lastFound.begin(), lastFound.end());
 }
 
 std::vector<SceneObject*> World::BorrowList() {
@@ -111,6 +117,7 @@ void World::ReturnList(std::vector<SceneObject*> list) {
 void World::RequestRemoval(SceneObject& object) {
     if (object.removalRequested) return;
     object.removalRequested = true;
+    Changed();
     removals.push_back(object.handle);
 }
 
@@ -156,6 +163,7 @@ void World::RemoveSceneObjects() {
         if (o->keptAcrossLoads && !o->removalRequested) continue;
         if (Get(o->handle) != o) continue;
         o->removalRequested = true;
+        Changed();
         Retire(*o, doomed);
     }
     // A disabled hook may also remove a kept object that the loop has passed: it goes now, with the
@@ -174,6 +182,7 @@ void World::Retire(SceneObject& object, std::vector<SceneObject*>& doomed) {
 }
 
 void World::FreeRetired(const std::vector<SceneObject*>& doomed) {
+    Changed();
     removals.clear();
     Compact();
     for (SceneObject* o : doomed) Free(*o);
@@ -183,11 +192,13 @@ void World::Shutdown() {
     const std::vector<SceneObject*> snapshot = objects;
     for (SceneObject* o : snapshot)
         if (Get(o->handle) == o && o->active) DisableBehaviours(*o);
+    Changed();
     for (SceneObject* o : objects) {
         o->removalRequested = true;
         for (auto& b : o->behaviours) b->dead = true;
     }
     removals.clear();
+    Changed();
     std::vector<SceneObject*> doomed = objects;
     Compact();
     for (SceneObject* o : doomed) Free(*o);

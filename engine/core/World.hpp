@@ -87,6 +87,8 @@ private:
     // Called by SceneObject::SetActive.
     void EnableBehaviours(SceneObject& object);
     void DisableBehaviours(SceneObject& object);
+    /// Something a lookup sees has changed: an object made, switched on or off, retagged or going.
+    void Changed() { ++changes; }
 
     struct Slot {
         std::unique_ptr<SceneObject> object;
@@ -110,6 +112,12 @@ private:
     std::vector<ObjectHandle> removals;
     std::vector<std::vector<SceneObject*>> spareLists;   ///< lent out by BorrowList, kept for their room
     std::uint64_t nextId = 1;
+    std::uint64_t changes = 0;
+    // The last FindAllWithTag's objects, good while nothing has changed (a game counts its balls at
+    // every tap, and the rest of its scene is scanned again for nothing).
+    mutable std::string lastTag;
+    mutable std::vector<SceneObject*> lastFound;
+    mutable std::uint64_t lastFoundAt = ~std::uint64_t{0};
     std::size_t withParticles = 0;  ///< objects that have a particle system: the frame skips the scan at none
     bool needsCompact = false;
 };

@@ -158,6 +158,41 @@ TEST(Frame, LookupsSeeActiveObjectsOnly) {
     EXPECT_EQ(f.log.Count("Ball.OnEnable"), 2);
 }
 
+TEST(Frame, ATagLookupSeesEveryChangeSinceTheLastOne) {
+    // The last lookup's answer is kept while nothing has changed: every change must show in the next.
+    EngineFixture f(HookRecorder::AloneInRegistry());
+    f.AddScene(R"({"name": "A", "objects": [{"name": "One", "tag": "Ball"}, {"name": "Two", "tag": "Ball"}]})");
+    f.Load("A");
+    engine::World& w = f.World();
+    auto expect = [&](const char* after, const char* tag = "Ball") {
+        std::vector<engine::SceneObject*> want, found;
+        for (engine::SceneObject* o : w.GetObjects())
+            if (o->IsActive() && !o->IsRemovalRequested() && o->GetTag() == tag) want.push_back(o);
+        w.FindAllWithTag(tag, found);
+        EXPECT_EQ(found, want) << tag << " after " << after;
+    };
+    engine::SceneObject* one = w.GetObjects()[0];
+    engine::SceneObject* two = w.GetObjects()[1];
+    expect("the load");
+    engine::SceneObject& made = w.Create("Three");
+    made.SetTag("Ball");
+    w.FinishCreation(made);
+    expect("an object made and tagged");
+    one->SetActive(false);
+    expect("one switched off");
+    one->SetActive(true);
+    expect("it switched on again");
+    two->SetTag("Other");
+    expect("one retagged");
+    expect("one retagged", "Other");
+    expect("a lookup of another tag");
+    w.RequestRemoval(made);
+    expect("a removal asked for");
+    f.Frame();
+    expect("the removal");
+    EXPECT_EQ(w.GetObjects().size(), 2u);
+}
+
 TEST(Frame, BurstsPlayAndGoWhetherOrNotOthersCameBefore) {
     EngineFixture f(HookRecorder::AloneInRegistry());
     f.AddScene(R"({"name": "A", "objects": []})");
