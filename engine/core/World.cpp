@@ -198,7 +198,6 @@ void World::Shutdown() {
         for (auto& b : o->behaviours) b->dead = true;
     }
     removals.clear();
-    Changed();
     std::vector<SceneObject*> doomed = objects;
     Compact();
     for (SceneObject* o : doomed) Free(*o);
