@@ -179,8 +179,6 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
                 code = 1;
             }
             renderer->Present();
-            ahead.AfterFrame(engine, *renderer);
-            renderer->WorkAhead();
             if (!shownOnce) {
                 WriteStartupMark();
                 // The driver's first draws make showing the first frame slow: the second follows on
@@ -189,6 +187,8 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
             }
             shownOnce = true;
             if (last) break;
+            ahead.AfterFrame(engine, *renderer);
+            renderer->WorkAhead();
             const double interval = FramePacing::Interval(
                 {platform.IsPaused(), renderer->IsVsyncConfirmed(), renderer->IsSoftware(), platform.GetRefreshRate()});
             if (interval > 0) platform.WaitUntil(frameStart + interval);
