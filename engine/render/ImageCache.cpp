@@ -373,8 +373,9 @@ bool ImageCache::HasRaster(const Image& image) {
 }
 
 void ImageCache::MakeAhead(const std::string& name, int width, int height) {
-    Image& image = Entry(name);
     const int w = std::clamp(width, 1, longSideLimit), h = std::clamp(height, 1, longSideLimit);
+    if (static_cast<long>(w) * h < kBandPixels) return;  // small: not worth reading its file for now
+    Image& image = Entry(name);
     if (image.broken || image.registered || image.sharpening || HasRaster(image) ||
         !FirstRasterExact(image.natural, w, h))
         return;
