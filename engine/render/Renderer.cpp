@@ -376,9 +376,11 @@ void Renderer::Present() {
 }
 
 bool Renderer::WorkAhead(double seconds) {
-    const double ticks = std::max(0.0, seconds) * static_cast<double>(SDL_GetPerformanceFrequency());
-    const Uint64 until = SDL_GetPerformanceCounter() + static_cast<Uint64>(ticks);
+    // Called after every window frame: with no time given (or nothing to make) no clock is read.
+    const Uint64 start = seconds > 0 ? SDL_GetPerformanceCounter() : 0;
     bool more = impl->images->WorkAhead(impl->stats.frames);
+    if (!more || !(seconds > 0)) return more;
+    const Uint64 until = start + static_cast<Uint64>(seconds * static_cast<double>(SDL_GetPerformanceFrequency()));
     while (more && SDL_GetPerformanceCounter() < until) more = impl->images->WorkAhead(impl->stats.frames);
     return more;
 }

@@ -7,16 +7,14 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/lib/GameApp.hpp"
 #include "app/lib/SceneDrawer.hpp"
 #include "app/lib/StateDump.hpp"
-#include "engine/audio/core/RecordingMixer.hpp"
-#include "engine/platform/headless/HeadlessPlatform.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/RigidBody.hpp"
 #include "engine/render/Renderer.hpp"
+#include "tests/support/BuildOrder.hpp"
 #include "tests/support/EngineFixture.hpp"
 #include "tests/support/HookRecorder.hpp"
 #include "services/wallet/Wallet.hpp"
@@ -196,12 +194,9 @@ TEST(ScenesAhead, ThePlayScenesBackgroundIsMadeOnTheStartMenuAndTakenByItsFirstF
         fs::remove_all(data);
         Run run;
         {
-            engine::HeadlessPlatform platform(data.string(), "com.juggle.game");
-            engine::RecordingMixer mixer;
-            engine::Log log;
-            app::GameAppConfig config;
-            config.scenesDir = app::DefaultScenesDir();
-            app::GameApp game(platform, mixer, log, config);
+            testing_support::HeadlessGame headless(data);
+            engine::HeadlessPlatform& platform = headless.platform;
+            app::GameApp& game = headless.game;
             game.Start();
             engine::RendererOptions options;
             options.assetsDir = app::DefaultAssetsDir();

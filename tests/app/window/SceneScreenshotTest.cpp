@@ -18,7 +18,6 @@
 
 #include "app/lib/GameApp.hpp"
 #include "app/lib/Screenshot.hpp"
-#include "engine/audio/core/RecordingMixer.hpp"
 #include "engine/platform/headless/HeadlessPlatform.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "tests/support/BuildOrder.hpp"
@@ -47,13 +46,9 @@ TEST(SceneScreenshots, EachSceneIsDrawnWithAllItsPictures) {
     ASSERT_EQ(scenes.size(), 5u);
 
     for (const std::string& scene : scenes) {
-        engine::HeadlessPlatform platform(data.string(), "com.juggle.game");
-        engine::RecordingMixer mixer;
-        engine::Log log;
-        app::GameAppConfig config;
-        config.scenesDir = app::DefaultScenesDir();
-        config.firstScene = scene;
-        app::GameApp game(platform, mixer, log, config);
+        testing_support::HeadlessGame headless(data, scene);
+        engine::HeadlessPlatform& platform = headless.platform;
+        app::GameApp& game = headless.game;
         game.Start();
         // The menus slide in over their first second.
         for (int i = 0; i < 90; ++i) {
