@@ -21,6 +21,7 @@
 #include "engine/audio/sdl/SdlMixer.hpp"
 #include "engine/audio/synth/ClipCache.hpp"
 #include "engine/core/BackgroundQueue.hpp"
+#include "engine/core/HelperPriority.hpp"
 #include "engine/platform/sdl/SdlPlatform.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/scene/SceneError.hpp"
@@ -91,12 +92,15 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
     // loads the GL driver and takes the longest; the pictures of the first scene are then drawn on
     // further workers, also while the renderer is being made. Nothing else touches the game until it
     // is handed over, and the renderer writes to a log of its own until then (a log is not shared
-    // between threads). The worker asks SDL for nothing: the output size is set here first.
+    // between threads). The worker asks SDL for nothing: the output size is set here first. It runs
+    // at helper priority, as do the pictures' workers it starts, so the renderer is never kept waiting
+    // for a core they hold.
     int pixelWidth = 0, pixelHeight = 0;
     SDL_GetWindowSizeInPixels(platform.GetWindow(), &pixelWidth, &pixelHeight);
     platform.SetOutputSize(pixelWidth, pixelHeight);
     std::shared_ptr<engine::ImagePrefetch> prefetch;
     auto starting = std::async(std::launch::async, [&]() {
+        engine::LowerToHelperPriority();
         auto made = std::make_unique<GameApp>(platform, mixer, log, config);
         if (options.scene && made->Engine().GetScenes().BuildIndexOf(*options.scene) < 0) return made;
         made->Start();

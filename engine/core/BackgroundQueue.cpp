@@ -1,5 +1,7 @@
 #include "engine/core/BackgroundQueue.hpp"
 
+#include "engine/core/HelperPriority.hpp"
+
 namespace engine {
 
 BackgroundQueue::~BackgroundQueue() {
@@ -75,6 +77,7 @@ bool BackgroundQueue::IsBusy() const {
 }
 
 void BackgroundQueue::Work() {
+    LowerToHelperPriority();
     std::unique_lock lock(mutex);
     const auto due = [&] { return stopping || !tasks.empty(); };
     constexpr std::int64_t looksBeforeSleep = kLookInFor / kLookInterval;

@@ -1,7 +1,8 @@
 #pragma once
 // Work that must reach the disk without holding up a frame: tasks run one after another, in the
-// order they were posted, on one worker thread of the queue's own. Wait() returns once every task
-// posted before it has run; the destructor waits for the rest and then stops the worker.
+// order they were posted, on one worker thread of the queue's own, at helper priority (see
+// HelperPriority.hpp). Wait() returns once every task posted before it has run; the destructor waits
+// for the rest and then stops the worker.
 //
 // Waking a sleeping worker is a system call (and on some machines a message to another core), which a
 // frame that only hands over a coin should not pay for. PostUnhurried is for such work: once the queue

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/audio/synth/WavWriter.hpp"
+#include "engine/core/HelperPriority.hpp"
 
 namespace engine {
 
@@ -178,7 +179,10 @@ void SdlMixer::Update(double) {
             Make(*l, std::exchange(l->make, nullptr));
             break;
 #else
-            l->worker = std::thread([job = l.get(), make = std::exchange(l->make, nullptr)] { Make(*job, make); });
+            l->worker = std::thread([job = l.get(), make = std::exchange(l->make, nullptr)] {
+                LowerToHelperPriority();
+                Make(*job, make);
+            });
 #endif
         }
     }

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/HelperPriority.hpp"
+
+#ifdef __linux__
+#include <sys/resource.h>
+#endif
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -11,6 +18,25 @@
 namespace {
 
 using engine::BackgroundQueue;
+
+#if defined(__linux__) && !defined(JUGGLE_NO_THREADS)
+// A queue's worker gives a core up to the thread that draws the frames: its tasks run at helper
+// priority, below the thread that posted them, which keeps its own; lowering again goes no further.
+TEST(BackgroundQueueTest, TasksRunBelowTheThreadThatPostedThem) {
+    const int poster = getpriority(PRIO_PROCESS, 0);
+    int first = 0, again = 0;
+    BackgroundQueue queue;
+    queue.Post([&] {
+        first = getpriority(PRIO_PROCESS, 0);
+        engine::LowerToHelperPriority();
+        again = getpriority(PRIO_PROCESS, 0);
+    });
+    queue.Wait();
+    EXPECT_EQ(first, std::min(19, poster + engine::kHelperNiceSteps));
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(getpriority(PRIO_PROCESS, 0), poster);
+}
+#endif
 
 TEST(BackgroundQueueTest, UnhurriedAndOrdinaryTasksRunInTheOrderTheyWerePosted) {
     std::mutex mutex;
