@@ -9,12 +9,22 @@
 
 namespace app {
 
-void RegisterGameImages(engine::Renderer& renderer, const game::GameSettings& settings) {
+GameImages MakeGameImages(const game::GameSettings& settings) {
+    GameImages images;
     try {
-        renderer.RegisterImage("qr_code", engine::MakeQrImage(settings.shareLink, 8, 2), engine::ImageFilter::Sharp);
+        images.qrCode = engine::MakeQrImage(settings.shareLink, 8, 2);
     } catch (const std::exception&) {
         // An empty or over-long link has no code; the invite screen then shows its frame only.
     }
+    return images;
+}
+
+void RegisterGameImages(engine::Renderer& renderer, const GameImages& images) {
+    if (images.qrCode) renderer.RegisterImage("qr_code", *images.qrCode, engine::ImageFilter::Sharp);
+}
+
+void RegisterGameImages(engine::Renderer& renderer, const game::GameSettings& settings) {
+    RegisterGameImages(renderer, MakeGameImages(settings));
 }
 
 Screenshooter::Screenshooter(int width, int height) : width(width), height(height) {}

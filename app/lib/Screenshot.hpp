@@ -3,12 +3,14 @@
 // `--screenshot`, the `screenshot` script command and the headless demo's picture of each scene.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/lib/HeadlessRunner.hpp"
 #include "app/lib/SceneDrawer.hpp"
 #include "engine/render/DrawList.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/render/RgbaImage.hpp"
 
 namespace game {
 struct GameSettings;
@@ -17,7 +19,14 @@ struct GameSettings;
 namespace app {
 
 /// The pictures the game makes at run time rather than reading from assets: "qr_code", the share
-/// link as a QR code for the invite screen. Logs nothing; a failure leaves the sprite missing.
+/// link as a QR code for the invite screen. Made on any thread (the window makes them beside its
+/// renderer), registered on the renderer's. Logs nothing; a failure leaves the sprite missing.
+struct GameImages {
+    std::optional<engine::RgbaImage> qrCode;  ///< none for an empty or over-long link
+};
+GameImages MakeGameImages(const game::GameSettings& settings);
+void RegisterGameImages(engine::Renderer& renderer, const GameImages& images);
+/// Both at once.
 void RegisterGameImages(engine::Renderer& renderer, const game::GameSettings& settings);
 
 class Screenshooter {

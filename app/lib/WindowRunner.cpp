@@ -99,6 +99,7 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
     SDL_GetWindowSizeInPixels(platform.GetWindow(), &pixelWidth, &pixelHeight);
     platform.SetOutputSize(pixelWidth, pixelHeight);
     std::shared_ptr<engine::ImagePrefetch> prefetch;
+    GameImages images;
     auto starting = std::async(std::launch::async, [&]() {
         engine::LowerToHelperPriority();
         auto made = std::make_unique<GameApp>(platform, mixer, log, config);
@@ -108,6 +109,7 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
         engine::DrawList list;
         drawer.Fill(made->Engine(), list);
         prefetch = engine::Renderer::Prefetch(pixelWidth, pixelHeight, list, DefaultAssetsDir());
+        images = MakeGameImages(made->Settings());
         return made;
     });
 
@@ -134,14 +136,12 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
             err << "juggle: " << rendererError << '\n';
             return 1;
         }
-        iconAhead.Wait();
-        platform.SetIcon(icon);
         if (options.scene && app.Engine().GetScenes().BuildIndexOf(*options.scene) < 0) {
             err << "juggle: no scene named '" << *options.scene << "'\n";
             return 2;
         }
         renderer->UsePrefetch(std::move(prefetch));
-        RegisterGameImages(*renderer, app.Settings());
+        RegisterGameImages(*renderer, images);
         engine::Engine& engine = app.Engine();
         Autoplay autoplay(options.seed);
         engine.RestartFrameClock();  // the first frame follows on from the scene's start, not from before the renderer
@@ -185,6 +185,9 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
             renderer->Present();
             if (!shownOnce) {
                 WriteStartupMark();
+                // The window's icon is not part of the frame: it is set once the frame is up.
+                iconAhead.Wait();
+                platform.SetIcon(icon);
                 // The driver's first draws make showing the first frame slow: the second follows on
                 // from when the first was shown, without a jump for that time.
                 engine.RestartFrameClock();
