@@ -17,13 +17,13 @@ void LowerToHelperPriority() {
     // On Linux the nice value belongs to each thread: PRIO_PROCESS with the process's id reads the
     // main thread's, and with 0 reads or sets the calling thread's. -1 is a nice value too, so errno tells.
     errno = 0;
-    const int main = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
-    if (main == -1 && errno != 0) return;
+    const int mainNice = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
+    if (mainNice == -1 && errno != 0) return;
     errno = 0;
-    const int self = getpriority(PRIO_PROCESS, 0);
-    if (self == -1 && errno != 0) return;
-    const int wanted = std::min(19, main + kHelperNiceSteps);
-    if (self < wanted) (void)setpriority(PRIO_PROCESS, 0, wanted);
+    const int ownNice = getpriority(PRIO_PROCESS, 0);
+    if (ownNice == -1 && errno != 0) return;
+    const int wanted = std::min(19, mainNice + kHelperNiceSteps);
+    if (ownNice < wanted) (void)setpriority(PRIO_PROCESS, 0, wanted);
 #endif
 }
 
