@@ -37,10 +37,12 @@ GameApp::GameApp(engine::Platform& platform, engine::AudioMixer& mixer, engine::
     wallet = std::make_unique<services::Wallet>(log, data);
     engine = std::make_unique<engine::Engine>(platform, registry, log, mixer, config.seed);
     // Every sound and the music are synthesised from their recipes, once per process, kept in memory.
-    // The effects are made here; the music is handed over as a clip to come, which the window's mixer
-    // makes on a worker thread once the first frame is drawn (the headless recorder needs no music).
-    engine::ClipCache::Install(mixer, DefaultAssetsDir() + "/sounds",
-                               [&log](const std::string& m) { log.Warn("Sound could not be made: " + m); });
+    // The effects are made here (in the window, after the first frame: see the config); the music is
+    // handed over as a clip to come, which the window's mixer makes on a worker thread once the first
+    // frame is drawn (the headless recorder needs no music).
+    const auto onSoundError = [&log](const std::string& m) { log.Warn("Sound could not be made: " + m); };
+    if (config.effectsAfterFirstFrame) engine::ClipCache::InstallLater(mixer, DefaultAssetsDir() + "/sounds", onSoundError);
+    else engine::ClipCache::Install(mixer, DefaultAssetsDir() + "/sounds", onSoundError);
     engine->Provide(wallet.get());
     engine->Provide(&settings);
     engine->Provide<services::ShopItemEffects>(&powerupEffects);

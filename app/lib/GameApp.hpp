@@ -24,6 +24,9 @@ struct GameAppConfig {
     std::string settingsPath;       ///< empty: settings.json in the data folder
     std::uint64_t seed = 1;
     bool developer = false;
+    /// The sound effects are made once the first frame is drawn, as the music is, instead of before it
+    /// (the window, whose first frame plays no sound; see ClipCache::InstallLater).
+    bool effectsAfterFirstFrame = false;
 };
 
 /// Every behaviour type of the game; made once per process, so its start values are the program's.

@@ -19,7 +19,6 @@
 #include "app/lib/StartupMark.hpp"
 #include "app/lib/StateDump.hpp"
 #include "engine/audio/sdl/SdlMixer.hpp"
-#include "engine/audio/synth/ClipCache.hpp"
 #include "engine/core/BackgroundQueue.hpp"
 #include "engine/core/HelperPriority.hpp"
 #include "engine/platform/sdl/SdlPlatform.hpp"
@@ -59,26 +58,14 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
     engine::SdlMixer mixer;  // silent when there is no sound device; the game plays on
     if (!mixer.IsOpen()) err << "juggle: playing without sound: " << mixer.GetError() << '\n';
 
-    // Made on workers while the game's own start runs: the window's icon (an SVG drawn), the sound
-    // effects (synthesised; GameApp hands them to the mixer, waiting for them if they are not made
-    // yet) and the system's font configuration (read; the first text drawn waits for it if need be).
-    // Not earlier: starting SDL's video and sound may fork a helper (a D-Bus or sound server), which
-    // must not happen while other threads may hold locks.
-    std::shared_ptr<SDL_Surface> icon;
-    engine::BackgroundQueue iconAhead, clipsAhead, fontsAhead;
+    // Read on a worker while the game's own start runs: the system's font configuration (the first
+    // text drawn waits for it if need be). Not earlier: starting SDL's video and sound may fork a
+    // helper (a D-Bus or sound server), which must not happen while other threads may hold locks.
+    // What the first frame does not need waits until it is shown, so as not to slow the GL driver's
+    // start beside it: the sound effects (made by the mixer's workers from the second frame on) and
+    // the window's icon (an SVG drawn on a worker, set once it is made).
+    engine::BackgroundQueue fontsAhead;
     fontsAhead.Post([] { engine::Renderer::PrepareFonts(); });
-    iconAhead.Post([&icon, path = DefaultAssetsDir() + "/sprites/ball_1.svg"] {
-        try {
-            icon = engine::SdlPlatform::ReadIcon(path);
-        } catch (const std::exception&) {
-        }
-    });
-    clipsAhead.Post([folder = DefaultAssetsDir() + "/sounds"] {
-        try {
-            engine::ClipCache::Shared(folder, false, nullptr);
-        } catch (const std::exception&) {
-        }
-    });
 
     GameAppConfig config;
     config.scenesDir = DefaultScenesDir();
@@ -86,6 +73,7 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
     config.settingsPath = options.settings.value_or("");
     config.seed = options.seed;
     config.developer = options.developer;
+    config.effectsAfterFirstFrame = true;
 
     // The game's own start (the data folder, settings, wallet, sound effects handed to the mixer, the
     // scenes read and the first one built) runs on a worker while this thread makes the renderer, which
@@ -159,6 +147,9 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
         if (options.frames) framesLeft = *options.frames;
         const double endTime = options.seconds ? platform.RealTime() + *options.seconds : -1;
         bool shownOnce = false;
+        std::shared_ptr<SDL_Surface> icon;
+        engine::BackgroundQueue iconAhead;
+        bool iconToSet = false;
 
         for (;;) {
             if (!frameRun) {
@@ -185,12 +176,19 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
             renderer->Present();
             if (!shownOnce) {
                 WriteStartupMark();
-                // The window's icon is not part of the frame: it is set once the frame is up.
-                iconAhead.Wait();
-                platform.SetIcon(icon);
+                iconAhead.Post([&icon, path = DefaultAssetsDir() + "/sprites/ball_1.svg"] {
+                    try {
+                        icon = engine::SdlPlatform::ReadIcon(path);
+                    } catch (const std::exception&) {
+                    }
+                });
+                iconToSet = true;
                 // The driver's first draws make showing the first frame slow: the second follows on
                 // from when the first was shown, without a jump for that time.
                 engine.RestartFrameClock();
+            } else if (iconToSet && !iconAhead.IsBusy()) {
+                platform.SetIcon(icon);
+                iconToSet = false;
             }
             shownOnce = true;
             if (last) break;

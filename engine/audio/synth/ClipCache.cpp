@@ -10,6 +10,8 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <utility>
 
 namespace engine {
 
@@ -20,6 +22,11 @@ bool Loops(const nlohmann::json& recipe) {
 } // namespace
 
 std::mutex& ClipCache::Mutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::mutex& ClipCache::LoopMutex() {
     static std::mutex mutex;
     return mutex;
 }
@@ -78,7 +85,10 @@ const ClipCache& ClipCache::Shared(const std::filesystem::path& folder, bool wit
         if (made[i].loops && std::find(cache.loopNames.begin(), cache.loopNames.end(), names[i]) == cache.loopNames.end())
             cache.loopNames.push_back(names[i]);
         if (made[i].pcm) cache.clips.emplace(names[i], std::move(*made[i].pcm));
-        if (made[i].error) report(std::move(*made[i].error));
+        if (made[i].error) {
+            cache.failures[names[i]] = *made[i].error;
+            report(std::move(*made[i].error));
+        }
     }
     cache.scanned = true;
     cache.withLoops = cache.withLoops || withLoops;
@@ -86,13 +96,28 @@ const ClipCache& ClipCache::Shared(const std::filesystem::path& folder, bool wit
 }
 
 const PcmBuffer& ClipCache::Loop(const std::filesystem::path& folder, const std::string& name) {
-    std::lock_guard lock(Mutex());
-    ClipCache& cache = Entry(folder);
-    if (auto it = cache.clips.find(name); it != cache.clips.end()) return it->second;
+    ClipCache* cache = nullptr;
+    {
+        std::lock_guard lock(Mutex());
+        cache = &Entry(folder);  // the caches live as long as the process
+        if (auto it = cache->clips.find(name); it != cache->clips.end()) return it->second;
+    }
     // Kept apart from `clips`, which others may be walking while a worker renders this: std::map keeps
-    // its elements in place, so the reference outlives later insertions.
-    if (auto it = cache.loopClips.find(name); it != cache.loopClips.end()) return it->second;
-    return cache.loopClips.emplace(name, SynthRecipes(folder).Render(name, Synth())).first->second;
+    // its elements in place, so the reference outlives later insertions. A minute of music takes tens
+    // of milliseconds to render, and the effects' scan does not wait for it.
+    std::lock_guard lock(LoopMutex());
+    if (auto it = cache->loopClips.find(name); it != cache->loopClips.end()) return it->second;
+    return cache->loopClips.emplace(name, SynthRecipes(folder).Render(name, Synth())).first->second;
+}
+
+const PcmBuffer& ClipCache::Effect(const std::filesystem::path& folder, const std::string& name) {
+    // Each clip's failure goes to its own sink, through the exception below, not to the scan's.
+    const ClipCache& cache = Shared(folder, false, [](const std::string&) {});
+    std::lock_guard lock(Mutex());
+    if (const PcmBuffer* pcm = cache.Find(name)) return *pcm;
+    auto failed = cache.failures.find(name);
+    throw std::runtime_error(failed != cache.failures.end() ? failed->second
+                                                            : "sound recipe '" + name + "': it could not be made");
 }
 
 const PcmBuffer* ClipCache::Find(const std::string& name) const {
@@ -119,6 +144,35 @@ int ClipCache::Install(AudioMixer& mixer, const std::filesystem::path& folder, c
         ++count;
     }
     return count;
+}
+
+int ClipCache::InstallLater(AudioMixer& mixer, const std::filesystem::path& folder, const ErrorSink& onError) {
+    if (!mixer.IsUsingSamples()) return Install(mixer, folder, onError);
+    // Which recipes loop is read here (a few small files); the rendering is left to the mixer's workers.
+    std::vector<std::pair<std::string, bool>> recipes;  // name, loops
+    try {
+        const SynthRecipes folderRecipes(folder);
+        for (const std::string& name : folderRecipes.GetNames()) {
+            bool loops = false;
+            try {
+                loops = Loops(folderRecipes.Load(name));
+            } catch (const std::exception&) {
+                // Reported when the mixer asks for it, as a clip that could not be made.
+            }
+            recipes.emplace_back(name, loops);
+        }
+    } catch (const std::exception& e) {
+        if (onError) onError(e.what());
+        return 0;
+    }
+    for (const auto& recipe : recipes) {
+        const std::string& name = recipe.first;  // not a structured binding: Clang 14 (the browser build) cannot capture one
+        if (recipe.second)
+            mixer.AddClipLater(name, [folder, name]() -> const PcmBuffer& { return Loop(folder, name); }, onError);
+        else
+            mixer.AddClipLater(name, [folder, name]() -> const PcmBuffer& { return Effect(folder, name); }, onError);
+    }
+    return static_cast<int>(recipes.size());
 }
 
 } // namespace engine

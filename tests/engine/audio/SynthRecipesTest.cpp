@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -152,7 +154,7 @@ TEST(ClipCache, AScanMadeAheadWithoutASinkTellsTheNextCallerWhatItCouldNotMake) 
     std::filesystem::copy_file(kSounds / "coin.json", folder / "coin.json");
     std::filesystem::copy_file(kSounds / "tap_1.json", folder / "tap.json");
     std::ofstream(folder / "broken.json") << "{ not json";
-    engine::ClipCache::Shared(folder, false, nullptr);  // as the window's start-up worker does
+    engine::ClipCache::Shared(folder, false, nullptr);  // a scan made ahead, with no one to tell
     std::vector<std::string> errors;
     const auto sink = [&](const std::string& m) { errors.push_back(m); };
     const auto& cache = engine::ClipCache::Shared(folder, false, sink);
@@ -183,6 +185,39 @@ TEST(ClipCache, TheWindowsMixerGetsTheEffectsAtOnceAndTheMusicFromAWorker) {
     EXPECT_TRUE(mixer.IsSounding(music));
     ASSERT_NE(Clips().Find("music"), nullptr);
     EXPECT_TRUE(Clips().Find("music")->loops);
+}
+
+TEST(ClipCache, InstalledLaterTheEffectsComeWithTheMusicAndEachFailureIsToldByName) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const auto folder = std::filesystem::temp_directory_path() / ("juggle-later-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(kSounds / "coin.json", folder / "coin.json");
+    std::filesystem::copy_file(kSounds / "music.json", folder / "music.json");
+    std::ofstream(folder / "broken.json") << "{ not json";
+    std::vector<std::string> errors;
+    const auto sink = [&](const std::string& m) { errors.push_back(m); };
+    {
+        engine::SdlMixer mixer;
+        ASSERT_TRUE(mixer.IsOpen()) << mixer.GetError();
+        EXPECT_EQ(engine::ClipCache::InstallLater(mixer, folder, sink), 3);
+        EXPECT_FALSE(mixer.HasClip("coin"));  // nothing is rendered before the mixer's workers
+        EXPECT_EQ(mixer.GetClipsToCome(), 3u);
+        const auto coin = mixer.Play("coin", 1, false);
+        EXPECT_TRUE(mixer.IsSounding(coin));  // waits for its clip
+        mixer.FinishClips();
+        EXPECT_TRUE(mixer.HasClip("coin"));
+        EXPECT_TRUE(mixer.HasClip("music"));
+        EXPECT_FALSE(mixer.HasClip("broken"));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("broken"), std::string::npos) << errors[0];
+    }
+    // A mixer that plays no samples gets the effects at once, the music not at all.
+    engine::RecordingMixer recorder;
+    errors.clear();
+    EXPECT_EQ(engine::ClipCache::InstallLater(recorder, kSounds, sink),
+              static_cast<int>(engine::SynthRecipes(kSounds).GetNames().size()) - 1);
+    EXPECT_TRUE(errors.empty());
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
