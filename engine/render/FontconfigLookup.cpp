@@ -5,7 +5,10 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 #include <string>
+#include <utility>
 #endif
 
 namespace engine {
@@ -47,8 +50,9 @@ bool Started() {
 
 void FontconfigLookup::Prepare() { Started(); }
 
-std::filesystem::path FontconfigLookup::Find(std::string_view family, bool bold) {
-    if (!Started()) return {};
+namespace {
+
+std::filesystem::path Match(std::string_view family, bool bold) {
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return {};
     const std::string name(family);
@@ -71,6 +75,22 @@ std::filesystem::path FontconfigLookup::Find(std::string_view family, bool bold)
         file = reinterpret_cast<const char*>(path);
     FcPatternDestroy(font);
     return file;
+}
+
+} // namespace
+
+std::filesystem::path FontconfigLookup::Find(std::string_view family, bool bold) {
+    if (!Started()) return {};
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, bool>, std::filesystem::path> found;
+    std::pair<std::string, bool> key{std::string(family), bold};
+    {
+        std::lock_guard lock(mutex);
+        if (auto it = found.find(key); it != found.end()) return it->second;
+    }
+    std::filesystem::path file = Match(family, bold);  // two threads asking at once both match: the same answer
+    std::lock_guard lock(mutex);
+    return found.emplace(std::move(key), std::move(file)).first->second;
 }
 
 #endif

@@ -300,6 +300,8 @@ std::shared_ptr<ImagePrefetch> Renderer::Prefetch(int outputWidth, int outputHei
             prefetch->Add(sprites[ref.index].image, pw, ph);
     }
     prefetch->Start();
+    // The first text drawn would ask fontconfig for its font (a fraction of a millisecond each).
+    for (const TextItem& text : list.GetTexts()) FontconfigLookup::Find(text.font, text.bold);
     return prefetch;
 }
 

@@ -63,7 +63,7 @@ public:
     /// to UsePrefetch before the first Draw. Making a window's renderer takes tens of milliseconds (it
     /// loads the GL driver); the first frame's pictures, the largest part of drawing it, are made
     /// meanwhile. The first Draw takes what matches and the rest is thrown away: the picture drawn is
-    /// the same.
+    /// the same. The fonts of the list's texts are looked up here too, on the caller's thread.
     static std::shared_ptr<ImagePrefetch> Prefetch(int outputWidth, int outputHeight, const DrawList& list,
                                                    const std::filesystem::path& assetsDir);
     /// Reads the system's font configuration, which the first text drawn otherwise waits for (a few
