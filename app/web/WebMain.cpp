@@ -46,11 +46,17 @@ EM_JS(void, juggle_js_watch_visibility, (), {
     window.addEventListener('pagehide', function() { Module['_juggle_hidden_frame'](); });
 });
 
-// Pictures made ahead are made only while the browser is idle between frames, so that no frame waits
-// for them; a browser without idle callbacks makes them when they are first drawn, as before.
+// The other scenes' large pictures are made ahead on the start menu, in the browser's idle time so that
+// no frame waits for them. A browser without idle callbacks (Safari) makes a band after each frame
+// once it has been shown, as the window does; else its first "Level 1" would make its whole
+// background in its first frame.
 EM_JS(void, juggle_js_when_idle, (), {
     if (!window.requestIdleCallback) return;
     requestIdleCallback(function(deadline) { Module['_juggle_idle'](deadline.timeRemaining()); });
+});
+
+EM_JS(void, juggle_js_after_frame, (), {
+    if (!window.requestIdleCallback) setTimeout(function() { Module['_juggle_band_ahead'](); }, 0);
 });
 
 // Canvas pixels to the canvas's CSS pixels.
@@ -78,6 +84,7 @@ struct Page {
     std::string dump;
     std::string client;
     int frames = 0;
+    enum class AheadState { NotBegun, Working, Done } aheadState = AheadState::NotBegun;  // of `ahead`
     bool firstFrameTold = false;
     bool failed = false;
 };
@@ -151,13 +158,25 @@ void RunOneFrame(Page& p) {
     p.renderer->Draw(p.list);
     p.platform->SetOutputSize(p.renderer->GetView().GetOutputWidth(), p.renderer->GetView().GetOutputHeight());
     p.renderer->Present();
-    if (p.ahead.AfterFrame(engine, *p.renderer)) juggle_js_when_idle();
+    if (p.ahead.AfterFrame(engine, *p.renderer)) {
+        p.aheadState = Page::AheadState::Working;
+        juggle_js_when_idle();
+    }
+    if (p.aheadState == Page::AheadState::Working) juggle_js_after_frame();
     if (!p.firstFrameTold) {
         p.firstFrameTold = true;
         juggle_js_tell_first_frame();
     }
     if (engine.IsQuitRequested()) Restart(p);
     p.storage->SyncIfChanged();
+}
+
+/// Makes pictures ahead for `seconds` (one band for none); true while there are more to make.
+bool WorkAhead(Page& p, double seconds) {
+    if (!p.renderer || p.failed || p.aheadState != Page::AheadState::Working) return false;
+    if (p.renderer->WorkAhead(seconds)) return true;
+    p.aheadState = Page::AheadState::Done;
+    return false;
 }
 
 } // namespace
@@ -187,11 +206,16 @@ EMSCRIPTEN_KEEPALIVE void juggle_back() {
     if (page && page->platform) page->platform->PressBack();
 }
 
-EMSCRIPTEN_KEEPALIVE void juggle_idle(double milliseconds) {
-    if (!page || !page->renderer || page->failed) return;
-    // A millisecond is kept back: the idle time ends where the next frame begins.
-    if (page->renderer->WorkAhead((milliseconds - 1) / 1000)) juggle_js_when_idle();
+EMSCRIPTEN_KEEPALIVE void juggle_band_ahead() {
+    if (page) WorkAhead(*page, 0);
 }
+
+EMSCRIPTEN_KEEPALIVE void juggle_idle(double milliseconds) {
+    // A millisecond is kept back: the idle time ends where the next frame begins.
+    if (page && WorkAhead(*page, (milliseconds - 1) / 1000)) juggle_js_when_idle();
+}
+
+EMSCRIPTEN_KEEPALIVE int juggle_made_ahead() { return page && page->aheadState == Page::AheadState::Done ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE void juggle_hidden_frame() {
     if (!page || !page->game || page->failed) return;

@@ -2,7 +2,9 @@
 //   - the site's transferred size, gzip (each file of build/web at gzip -9, and what Chromium received
 //     from a server that compresses);
 //   - the first frame after navigation, from a cold start (new profile, no cache, no offline copy);
-//   - the cost of a frame at 28 balls in the browser, over the same frame natively.
+//   - the cost of a frame at 28 balls in the browser, over the same frame natively;
+//   - the first frames of "Level 1" as a player sees them: the longest wait between two animation
+//     frames after a tap on Play, in a browser with idle callbacks and in one without (as Safari).
 //
 //   node bench/web/run.mjs [--site DIR] [--bench DIR] [--native PROGRAM] [--reps N]
 //
@@ -16,7 +18,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import { serve } from '../../tests/web/server.mjs';
-import { PHONE, launchChromium } from '../../tests/web/browser.mjs';
+import { PHONE, launchChromium, waitFor } from '../../tests/web/browser.mjs';
 
 const top = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const options = {
@@ -137,11 +139,67 @@ async function frameFigures(chromium) {
     `${ratio.toFixed(2)} x   target <= ${TARGETS.frameRatio} x: ${verdict(ratio, TARGETS.frameRatio)}`);
 }
 
+/** The longest gap between the page's animation frames (ms) from a tap on Play, made once the start
+ * menu has been shown for `menuMs`, to 2 s after "Level 1" is reached. */
+async function levelEntryGap(chromium, site, { idleCallbacks, menuMs }) {
+  const context = await chromium.browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport(PHONE);
+    await page.evaluateOnNewDocument((idle) => {
+      if (!idle) delete window.requestIdleCallback;
+      window.benchFrames = [];
+      const loop = (time) => {
+        window.benchFrames.push(time);
+        requestAnimationFrame(loop);
+      };
+      requestAnimationFrame(loop);
+    }, idleCallbacks);
+    await page.goto(site.url, { waitUntil: 'load' });
+    await page.evaluate(() => juggle.ready);
+    await new Promise((resolve) => setTimeout(resolve, menuMs));
+    await page.evaluate(() => { window.benchFrames = []; });
+    let tapped = 0;
+    await waitFor(async () => {
+      const state = await page.evaluate(() => juggle.dump());
+      if (state.scene.name === 'Level 1') return true;
+      const play = state.objects.find((o) => o.name === 'Play Button' && o.active);
+      if (play && Date.now() - tapped > 1000) {
+        tapped = Date.now();
+        const point = await page.evaluate((x, y) => juggle.worldToClient(x, y), ...play.position.slice(0, 2));
+        await page.touchscreen.tap(point.x, point.y);
+      }
+      return false;
+    }, { timeoutMs: 30_000, what: '"Level 1" after a tap on Play' });
+    await new Promise((resolve) => setTimeout(resolve, 2000));
+    const frames = await page.evaluate(() => window.benchFrames);
+    return Math.max(...frames.slice(1).map((time, i) => time - frames[i]));
+  } finally {
+    await context.close();
+  }
+}
+
+async function sceneFigures(chromium) {
+  const site = await serve(options.site, { gzip: true });
+  try {
+    for (const idleCallbacks of [true, false]) {
+      const gaps = [];
+      for (let rep = 0; rep < options.reps; ++rep) gaps.push(await levelEntryGap(chromium, site, { idleCallbacks, menuMs: 3000 }));
+      console.log(`"Level 1" entered after 3 s on the start menu, ${idleCallbacks ? 'with' : 'without'} idle callbacks: ` +
+        `longest wait between animation frames, median of ${gaps.length}: ${median(gaps).toFixed(0)} ms ` +
+        `(${gaps.map((ms) => ms.toFixed(0)).join(' ')}; a frame at 60 Hz is 16.7 ms)`);
+    }
+  } finally {
+    await site.close();
+  }
+}
+
 const chromium = await launchChromium();
 try {
   console.log(`Chromium ${await chromium.browser.version()}; site ${path.relative(top, options.site)}`);
   await siteFigures(chromium);
   await frameFigures(chromium);
+  await sceneFigures(chromium);
 } finally {
   await chromium.close();
 }

@@ -256,6 +256,21 @@ describe('the browser build on a phone', { concurrency: false }, () => {
     assert.equal(coins(reloaded), coins(earlier));
   });
 
+  it('makes the next scenes\' pictures on the start menu in a browser with no idle callbacks, as Safari', async () => {
+    const context = await chromium.browser.createBrowserContext();
+    try {
+      const safari = await context.newPage();
+      await safari.setViewport(PHONE);
+      await safari.evaluateOnNewDocument(() => { delete window.requestIdleCallback; });
+      await safari.goto(site.url, { waitUntil: 'load' });
+      await safari.evaluate(() => juggle.ready);
+      assert.equal(await safari.evaluate(() => typeof window.requestIdleCallback), 'undefined');
+      await waitFor(() => safari.evaluate(() => juggle.madeAhead()), { timeoutMs: 60_000, what: 'the pictures made ahead' });
+    } finally {
+      await context.close();
+    }
+  });
+
   it('starts again with the network cut, from its offline copy', async () => {
     const earlier = await dump();
     await page.evaluate(async () => {
