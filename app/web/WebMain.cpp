@@ -50,13 +50,14 @@ EM_JS(void, juggle_js_watch_visibility, (), {
 // no frame waits for them. A browser without idle callbacks (Safari) makes a band after each frame
 // once it has been shown, as the window does; else its first "Level 1" would make its whole
 // background in its first frame.
-EM_JS(void, juggle_js_when_idle, (), {
-    if (!window.requestIdleCallback) return;
+EM_JS(int, juggle_js_when_idle, (), {
+    if (!window.requestIdleCallback) return 0;
     requestIdleCallback(function(deadline) { Module['_juggle_idle'](deadline.timeRemaining()); });
+    return 1;
 });
 
 EM_JS(void, juggle_js_after_frame, (), {
-    if (!window.requestIdleCallback) setTimeout(function() { Module['_juggle_band_ahead'](); }, 0);
+    setTimeout(function() { Module['_juggle_band_ahead'](); }, 0);
 });
 
 // Canvas pixels to the canvas's CSS pixels.
@@ -85,6 +86,7 @@ struct Page {
     std::string client;
     int frames = 0;
     enum class AheadState { NotBegun, Working, Done } aheadState = AheadState::NotBegun;  // of `ahead`
+    bool bandAfterFrame = false;  // the browser has no idle callbacks
     bool firstFrameTold = false;
     bool failed = false;
 };
@@ -160,9 +162,9 @@ void RunOneFrame(Page& p) {
     p.renderer->Present();
     if (p.ahead.AfterFrame(engine, *p.renderer)) {
         p.aheadState = Page::AheadState::Working;
-        juggle_js_when_idle();
+        p.bandAfterFrame = !juggle_js_when_idle();
     }
-    if (p.aheadState == Page::AheadState::Working) juggle_js_after_frame();
+    if (p.bandAfterFrame && p.aheadState == Page::AheadState::Working) juggle_js_after_frame();
     if (!p.firstFrameTold) {
         p.firstFrameTold = true;
         juggle_js_tell_first_frame();
