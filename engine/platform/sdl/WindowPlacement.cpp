@@ -9,12 +9,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/JsonReader.hpp"
+
 namespace engine {
 
 namespace {
 
 constexpr WindowSize kUnknownDisplayWindow{540, 960};
 constexpr int kLargestSide = 16384;
+constexpr std::size_t kLargestFile = 4096;  // what Save writes is under a hundred bytes
 
 bool Fits(WindowSize size, WindowSize usable) { return size.width <= usable.width && size.height <= usable.height; }
 
@@ -47,9 +50,14 @@ WindowSize WindowPlacement::First(WindowSize usable, std::optional<WindowSize> a
 }
 
 std::optional<WindowState> WindowPlacement::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    // The file is only a remembered size: anything unreadable or unexpected in it (a pipe in its
+    // place, a value of the wrong type) means the first window is sized as if there were none.
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(ReadBoundedFile(path, kLargestFile), nullptr, false);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
     if (!j.is_object()) return std::nullopt;
     const auto side = [&](const char* key) -> std::optional<int> {
         const auto it = j.find(key);
@@ -62,7 +70,9 @@ std::optional<WindowState> WindowPlacement::Load(const std::string& path) {
     if (!w || !h) return std::nullopt;
     WindowState state;
     state.windowed = AtLeastMinimum({*w, *h});
-    state.fullscreen = j.value("fullscreen", false);
+    const auto fullscreen = j.find("fullscreen");
+    if (fullscreen != j.end() && !fullscreen->is_boolean()) return std::nullopt;
+    state.fullscreen = fullscreen != j.end() && fullscreen->get<bool>();
     return state;
 }
 

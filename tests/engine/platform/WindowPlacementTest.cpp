@@ -5,6 +5,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/platform/sdl/WindowPlacement.hpp"
@@ -60,10 +61,16 @@ TEST_F(WindowFileTest, WhatIsSavedIsLoadedAndAnythingElseIsNothing) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "a temporary file was left";
 
     for (const char* text : {"", "{", "[]", R"({"width": 400})", R"({"width": "400", "height": 700})",
-                             R"({"width": -5, "height": 700})", R"({"width": 1e12, "height": 700})"}) {
+                             R"({"width": -5, "height": 700})", R"({"width": 1e12, "height": 700})",
+                             R"({"width": 400, "height": 700, "fullscreen": 1})",
+                             R"({"width": 400, "height": 700, "fullscreen": null})"}) {
         std::ofstream(path, std::ios::trunc) << text;
         EXPECT_EQ(WindowPlacement::Load(path), std::nullopt) << text;
     }
+    // A pipe in the file's place is passed over, not waited on.
+    fs::remove(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    EXPECT_EQ(WindowPlacement::Load(path), std::nullopt);
 }
 
 TEST_F(WindowFileTest, AFailedSaveSaysWhyAndLeavesTheOldFile) {
