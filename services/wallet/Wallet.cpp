@@ -64,6 +64,21 @@ std::string ErrorOf(sqlite3* db) {
     return reason;
 }
 
+/// Whether the error the last call on `db` failed with may pass by itself: a full disk, an I/O error,
+/// a file that could not be opened or was locked. A damaged or foreign file stays what it is.
+bool MayPass(sqlite3* db) {
+    if (db == nullptr) return true;  // out of memory
+    switch (sqlite3_errcode(db) & 0xff) {
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM: return true;
+    default: return false;
+    }
+}
+
 /// Runs one fixed statement to its end; "" on success, else the reason.
 std::string Execute(sqlite3* db, const char* sql) {
     sqlite3_stmt* statement = nullptr;
@@ -258,19 +273,37 @@ Wallet::Wallet(engine::Log& log) : log(log), busyTimeout(DefaultBusyTimeout) {}
 Wallet::Wallet(engine::Log& log, const std::filesystem::path& dataFolder, std::chrono::milliseconds busyTimeout)
     : log(log), path(dataFolder / FileName), busyTimeout(busyTimeout) {
     // On the worker too: making a new file syncs it, and the game's own thread does no syncs at all.
-    std::string reason;
-    worker.Post([&] { reason = OpenFile(dataFolder); });
+    OpenOutcome opened;
+    worker.Post([&] { opened = OpenFile(dataFolder); });
     worker.Wait();
-    if (!reason.empty()) {
-        CloseDatabase();
-        persistent = false;
-        openFailed = true;
-        log.Warn("Wallet: cannot open " + path.string() + ": " + reason +
-                  ". Coins and items are kept in memory for this run only; the file is left as it is.");
+    {
+        std::lock_guard lock(shared->mutex);
+        Recompute();
+        shared->changed = false;
+    }
+    if (opened.reason.empty()) {
+        persistent = true;
+        // Coins come soon after: not even the first should have to wake the worker.
+        worker.LookIn();
         return;
     }
-    // Coins come soon after: not even the first should have to wake the worker.
-    worker.LookIn();
+    CloseDatabase();
+    if (opened.mayPass) {
+        // The file's wallet still, waiting for its file as for a failed write: every change is kept in
+        // order and written once the file opens, a purchase is refused until then.
+        persistent = true;
+        reportedFailure = true;
+        lastFailure = opened.reason;
+        shared->failure = opened.reason;
+        lastTry = std::chrono::steady_clock::now();
+        log.Warn("Wallet: cannot open " + path.string() + ": " + opened.reason +
+                  ". This run's coins and items are kept and saved as soon as it opens; until then they are not safe, "
+                  "and what it holds is not shown.");
+        return;
+    }
+    openFailed = true;
+    log.Warn("Wallet: cannot open " + path.string() + ": " + opened.reason +
+              ". Coins and items are kept in memory for this run only; the file is left as it is.");
 }
 
 Wallet::~Wallet() {
@@ -293,29 +326,33 @@ Wallet::~Wallet() {
     CloseDatabase();
 }
 
-std::string Wallet::OpenFile(const std::filesystem::path& dataFolder) {
+Wallet::OpenOutcome Wallet::OpenFile(const std::filesystem::path& dataFolder) {
+    // A failure of SQLite's own may pass (a full disk, a lock); one the file's contents give does not.
+    const auto failed = [&](std::string reason) { return OpenOutcome{std::move(reason), MayPass(db)}; };
+    const auto refused = [](std::string reason) { return OpenOutcome{std::move(reason), false}; };
     std::error_code error;
     std::filesystem::create_directories(dataFolder, error);
-    if (error) return "cannot create the folder " + dataFolder.string() + " (" + error.message() + ")";
+    if (error) return {"cannot create the folder " + dataFolder.string() + " (" + error.message() + ")", true};
 
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        return ErrorOf(db);
+        return failed(ErrorOf(db));
     }
     sqlite3_busy_timeout(db, static_cast<int>(std::clamp<std::int64_t>(busyTimeout.count(), 0, INT_MAX)));
 
     // Nothing may write to the file before it has proved readable and sound: a damaged file is the
     // player's and stays exactly as found.
     std::int64_t version = 0;
-    if (std::string reason = QueryInteger(db, "PRAGMA user_version", version); !reason.empty()) return reason;
+    if (std::string reason = QueryInteger(db, "PRAGMA user_version", version); !reason.empty()) return failed(reason);
     if (version < 0 || version > SchemaVersion) {
-        return "its schema version " + std::to_string(version) + " is not one this game knows (" +
-               std::to_string(SchemaVersion) + " or older)";
+        return refused("its schema version " + std::to_string(version) + " is not one this game knows (" +
+                       std::to_string(SchemaVersion) + " or older)");
     }
     std::vector<std::string> check;
-    if (std::string reason = QueryTexts(db, "PRAGMA quick_check", check); !reason.empty()) return reason;
-    if (check != std::vector<std::string>{"ok"}) return "the file is damaged (" + Joined(check) + ")";
-    // A file with tables is never made afresh, and tables that are not ours are never written.
-    if (std::string reason = SchemaProblem(db, version); !reason.empty()) return reason;
+    if (std::string reason = QueryTexts(db, "PRAGMA quick_check", check); !reason.empty()) return failed(reason);
+    if (check != std::vector<std::string>{"ok"}) return refused("the file is damaged (" + Joined(check) + ")");
+    // A file with tables is never made afresh, and tables that are not ours are never written. (The
+    // whole file was just read, so a reason here is the tables', not the disk's.)
+    if (std::string reason = SchemaProblem(db, version); !reason.empty()) return refused(reason);
 
     const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
     if (!readOnly) {
@@ -325,7 +362,7 @@ std::string Wallet::OpenFile(const std::filesystem::path& dataFolder) {
         const char* journal =
             engine::BackgroundQueue::threaded ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE";
         for (const char* setting : {journal, "PRAGMA synchronous = FULL"}) {
-            if (std::string reason = Execute(db, setting); !reason.empty()) return reason;
+            if (std::string reason = Execute(db, setting); !reason.empty()) return failed(reason);
         }
         if (version == 0) {
             std::string reason;
@@ -334,8 +371,9 @@ std::string Wallet::OpenFile(const std::filesystem::path& dataFolder) {
                 if (!reason.empty()) break;
             }
             if (!reason.empty()) {
+                OpenOutcome outcome = failed(reason);
                 if (sqlite3_get_autocommit(db) == 0) Execute(db, "ROLLBACK");
-                return reason;
+                return outcome;
             }
         }
     }
@@ -344,21 +382,49 @@ std::string Wallet::OpenFile(const std::filesystem::path& dataFolder) {
         // rather than with a mix.
         Entries loadedBalances;
         Entries loadedOwned;
-        if (std::string reason = LoadTable(db, selectBalances, loadedBalances); !reason.empty()) {
-            return "the file is damaged (" + reason + ")";
+        for (auto [sql, into] : {std::pair{selectBalances, &loadedBalances}, std::pair{selectOwned, &loadedOwned}}) {
+            if (std::string reason = LoadTable(db, sql, *into); !reason.empty()) {
+                return MayPass(db) ? failed(reason) : refused("the file is damaged (" + reason + ")");
+            }
         }
-        if (std::string reason = LoadTable(db, selectOwned, loadedOwned); !reason.empty()) {
-            return "the file is damaged (" + reason + ")";
-        }
-        balances = loadedBalances;
-        owned = loadedOwned;
+        std::lock_guard lock(shared->mutex);
         shared->storedBalances = std::move(loadedBalances);
         shared->storedOwned = std::move(loadedOwned);
+        shared->changed = true;
     }
     // Its contents are loaded, so the player still sees them this run.
-    if (readOnly) return "the file is read-only";
-    persistent = true;
-    return "";
+    if (readOnly) return refused("the file is read-only");
+    return {};
+}
+
+void Wallet::WriteOnWorker() {
+    if (db == nullptr) {
+        // The file could not be opened yet: try again, and write nothing until it opens.
+        const OpenOutcome opened = OpenFile(path.parent_path());
+        if (!opened.reason.empty()) CloseDatabase();
+        std::lock_guard lock(shared->mutex);
+        shared->changed = true;
+        if (!opened.reason.empty()) {
+            Failed(*shared, opened.reason);
+            return;
+        }
+        shared->failure.clear();
+    }
+    WriteOut(db, *shared);
+}
+
+void Wallet::Failed(Shared& shared, const std::string& error) {
+    shared.failure = error;
+    // A purchase is never left pending: it is refused now and the player is told so.
+    for (auto it = shared.pending.begin(); it != shared.pending.end();) {
+        if (it->kind == Kind::Buy) {
+            shared.purchases[it->id] = {PurchaseStatus::NotStored, "Not bought: the wallet cannot be saved right now (" +
+                                                                       error + "). Nothing was taken."};
+            it = shared.pending.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void Wallet::CloseDatabase() {
@@ -421,18 +487,7 @@ void Wallet::WriteOut(sqlite3* db, Shared& shared) {
     std::lock_guard lock(shared.mutex);
     shared.changed = true;
     if (!error.empty()) {
-        shared.failure = error;
-        // A purchase is never left pending: it is refused now and the player is told so.
-        for (auto it = shared.pending.begin(); it != shared.pending.end();) {
-            if (it->kind == Kind::Buy) {
-                shared.purchases[it->id] = {PurchaseStatus::NotStored,
-                                            "Not bought: the wallet cannot be saved right now (" + error +
-                                                "). Nothing was taken."};
-                it = shared.pending.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        Failed(shared, error);
         return;
     }
     shared.failure.clear();
@@ -453,7 +508,7 @@ void Wallet::Queue(Change change) {
     lastTry = std::chrono::steady_clock::now();
     // A coin is granted in the middle of a frame: the worker picks it up on its own look, without
     // being woken for it, and coins close together go to the file in one commit.
-    auto write = [db = db, shared = shared] { WriteOut(db, *shared); };
+    auto write = [this] { WriteOnWorker(); };
     if (grant) worker.PostUnhurried(std::move(write));
     else worker.Post(std::move(write));
 }
@@ -505,14 +560,14 @@ void Wallet::Poll() {
     const auto now = std::chrono::steady_clock::now();
     if (now - lastTry < RetryInterval || worker.IsBusy()) return;
     lastTry = now;
-    worker.Post([db = db, shared = shared] { WriteOut(db, *shared); });
+    worker.Post([this] { WriteOnWorker(); });
 }
 
 bool Wallet::Flush() {
     if (!persistent) return true;
     // One more try for whatever a failed write left pending; nothing to do when all is written.
     lastTry = std::chrono::steady_clock::now();
-    worker.Post([db = db, shared = shared] { WriteOut(db, *shared); });
+    worker.Post([this] { WriteOnWorker(); });
     worker.Wait();
     TakeResults();
     std::lock_guard lock(shared->mutex);
@@ -616,6 +671,7 @@ std::string Wallet::CheckIntegrity() {
     // Without a database the game's own maps are the whole truth; there is nothing to disagree with.
     if (!persistent) return "ok";
     Flush();  // the worker is idle from here until the next change, so the file may be read here
+    if (db == nullptr) return "the file is not open (" + lastFailure + ")";
     std::vector<std::string> problems;
     std::vector<std::string> check;
     if (std::string reason = QueryTexts(db, "PRAGMA integrity_check", check); !reason.empty()) {

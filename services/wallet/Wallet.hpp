@@ -18,10 +18,13 @@
 // wallet closes. One log line says the file cannot be written, one that it can again; IsKeeping()
 // turns false meanwhile, so the game can tell the player.
 //
-// When the file cannot be used at all (corrupt, unreadable, newer or unknown schema, tables without
-// a schema version, locked at open), the wallet writes one line to the log naming the file and the
-// reason, keeps the file exactly as it is, and carries on for this run in memory (IsPersistent()
-// false). Nothing is ever reset or deleted on the player's disk.
+// When the file cannot be opened for a reason that may pass (a full disk, an I/O error, a lock, a
+// folder that cannot be made), the wallet says so in one line and waits for it as for a failed write:
+// the changes stay pending and are written once it opens (what it holds is shown from then on), a
+// purchase is refused until then, IsKeeping() is false. When the file cannot be used at all (corrupt,
+// newer or unknown schema, tables without a schema version, read-only), the wallet writes one line to
+// the log naming the file and the reason, keeps the file exactly as it is, and carries on for this
+// run in memory (IsPersistent() false). Nothing is ever reset or deleted on the player's disk.
 //
 // A build without threads (the browser's) writes each change before the call returns, with a
 // rollback journal, in the same order and with the same outcomes.
@@ -111,7 +114,8 @@ public:
     /// version, and whether what is stored matches what the game has been told (after a Flush).
     std::string CheckIntegrity();
 
-    /// False for an in-memory wallet, including one whose file could not be opened.
+    /// False for an in-memory wallet, including one whose file cannot be used (a file that is only
+    /// waiting to open, on a full disk say, is still the file's).
     bool IsPersistent() const { return persistent; }
 
     /// Whether every change is on its way to the file: false while writes fail, and for a wallet whose
@@ -143,10 +147,19 @@ private:
                                            ///< the mutex; read without it to skip an idle frame's lock)
     };
 
-    std::string OpenFile(const std::filesystem::path& dataFolder);
+    struct OpenOutcome {
+        std::string reason;    ///< empty once the file is open and loaded
+        bool mayPass = false;  ///< a full disk, a lock: worth trying again, unlike a damaged file
+    };
+    /// Worker: opens the file, checks it and loads what it holds into `shared`.
+    OpenOutcome OpenFile(const std::filesystem::path& dataFolder);
     void Queue(Change change);
+    /// Worker: opens the file if it is not open yet, then writes what is pending.
+    void WriteOnWorker();
     /// Worker: writes every pending change in one transaction.
     static void WriteOut(sqlite3* db, Shared& shared);
+    /// A write could not be made: called with the mutex held; the purchases in the queue are refused.
+    static void Failed(Shared& shared, const std::string& error);
     /// Takes the worker's results into the game's view; `Poll` without the retry.
     void TakeResults() const;
     void Recompute() const;
@@ -157,7 +170,7 @@ private:
     std::chrono::milliseconds busyTimeout;
     bool persistent = false;
     bool openFailed = false;
-    sqlite3* db = nullptr;  // used by the worker only, once the wallet is open
+    sqlite3* db = nullptr;  // used by the worker only, once the wallet is made (it may open the file later)
     std::uint64_t nextId = 1;
     std::shared_ptr<Shared> shared = std::make_shared<Shared>();
     std::chrono::steady_clock::time_point lastTry{};

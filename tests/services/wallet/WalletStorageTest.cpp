@@ -32,6 +32,12 @@ std::string FallbackLine(const std::string& what, const std::filesystem::path& f
            ". Coins and items are kept in memory for this run only; the file is left as it is.";
 }
 
+std::string WaitingLine(const std::filesystem::path& file, const std::string& reason) {
+    return "Wallet: cannot open " + file.string() + ": " + reason +
+           ". This run's coins and items are kept and saved as soon as it opens; until then they are not safe, "
+           "and what it holds is not shown.";
+}
+
 /// A real wallet file holding a few values, as bytes.
 std::string SavedWalletBytes() {
     TempFolder source;
@@ -148,35 +154,69 @@ INSTANTIATE_TEST_SUITE_P(
                    "INTEGER 1 0)"}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
-TEST(WalletStorageTest, AFolderWhereTheFileShouldBeIsReportedAndLeftAlone) {
+TEST(WalletStorageTest, AFileThatCannotBeOpenedYetIsWaitedForAndNothingIsBoughtMeanwhile) {
     TempFolder folder;
     std::filesystem::create_directory(folder.File());
     engine::Log log;
     Wallet wallet(log, folder.Path(), shortWait);
 
-    EXPECT_FALSE(wallet.IsPersistent());
+    EXPECT_TRUE(wallet.IsPersistent());
+    EXPECT_FALSE(wallet.IsKeeping());
     ASSERT_EQ(log.GetEntries().size(), 1u);
-    EXPECT_EQ(log.GetEntries()[0],
-              FallbackLine("cannot open", folder.File(), "unable to open database file (Is a directory)"));
-    EXPECT_EQ(wallet.IncreaseBalance("coins", 3), 3);
+    EXPECT_EQ(log.GetEntries()[0], WaitingLine(folder.File(), "unable to open database file (Is a directory)"));
+    EXPECT_EQ(wallet.IncreaseBalance("coins", 30), 30);
+    const services::PurchaseResult bought = wallet.Purchase("trash_01");
+    EXPECT_EQ(bought.status, services::PurchaseStatus::NotStored) << bought.message;
+    EXPECT_EQ(wallet.GetBalance("coins"), 30);
+    EXPECT_EQ(wallet.GetOwnedCount("trash_01"), 0);
+    EXPECT_FALSE(wallet.Flush());
+    EXPECT_EQ(log.GetEntries().size(), 1u);
     EXPECT_TRUE(std::filesystem::is_directory(folder.File()));
 }
 
-TEST(WalletStorageTest, ADataFolderThatCannotBeMadeIsReported) {
+// A full disk at start, say: the file cannot be read until there is room again. Once it opens, what
+// it holds is shown and everything of the run is added to it.
+TEST(WalletStorageTest, AWalletWaitingForItsFileKeepsEveryChangeAndShowsTheFileOnceItOpens) {
     TempFolder folder;
-    const std::filesystem::path blocker = folder.Path() / "data";
-    walletTest::WriteBytes(blocker, "a file, not a folder");
+    const std::filesystem::path data = folder.Path() / "data";
+    walletTest::WriteBytes(data, "a file, not a folder");
     engine::Log log;
-    Wallet wallet(log, blocker / "inner");
+    Wallet wallet(log, data, shortWait);
 
-    EXPECT_FALSE(wallet.IsPersistent());
+    EXPECT_TRUE(wallet.IsPersistent());
     ASSERT_EQ(log.GetEntries().size(), 1u);
-    EXPECT_NE(log.GetEntries()[0].find("cannot open " + (blocker / "inner" / "wallet.db").string() +
-                                    ": cannot create the folder " + (blocker / "inner").string()),
+    EXPECT_NE(log.GetEntries()[0].find("cannot open " + (data / "wallet.db").string() + ": cannot create the folder " +
+                                       data.string()),
               std::string::npos)
         << log.GetEntries()[0];
     EXPECT_EQ(wallet.IncreaseBalance("coins", 3), 3);
-    EXPECT_EQ(walletTest::ReadBytes(blocker), "a file, not a folder");
+    wallet.SetOwnedCount("star_01", 1);
+    EXPECT_FALSE(wallet.Flush());  // and the worker is idle until the next Poll
+    EXPECT_EQ(walletTest::ReadBytes(data), "a file, not a folder");
+
+    // The folder is back, with an earlier run's wallet in it.
+    std::filesystem::remove(data);
+    {
+        engine::Log earlierLog;
+        Wallet earlier(earlierLog, data);
+        earlier.IncreaseBalance("coins", 40);
+    }
+    for (int i = 0; i < 300 && !wallet.IsKeeping(); ++i) {
+        std::this_thread::sleep_for(10ms);
+        wallet.Poll();
+    }
+    ASSERT_TRUE(wallet.IsKeeping());
+    EXPECT_EQ(wallet.GetBalances(), (Entries{{"coins", 43}}));
+    EXPECT_EQ(wallet.GetOwnedCount("star_01"), 1);
+    EXPECT_TRUE(wallet.Purchase("trash_01").Succeeded());
+    auto raw = walletTest::OpenRaw(data / "wallet.db");
+    EXPECT_EQ(walletTest::StoredBalance(raw.get(), "coins"), 28);
+    EXPECT_EQ(walletTest::StoredCount(raw.get(), "star_01"), 1);
+    EXPECT_EQ(walletTest::StoredCount(raw.get(), "trash_01"), 1);
+    EXPECT_EQ(wallet.CheckIntegrity(), "ok");
+    ASSERT_EQ(log.GetEntries().size(), 2u);
+    EXPECT_EQ(log.GetEntries()[1],
+              "Wallet: saving to " + (data / "wallet.db").string() + " again; every change made meanwhile is kept.");
 }
 
 class WalletLockedFileTest : public ::testing::Test {
@@ -196,24 +236,24 @@ TEST_F(WalletLockedFileTest, LockedAtOpenStillOpensAndWritesOnceTheLockGoes) {
     auto other = walletTest::OpenRaw(folder.File());
     walletTest::ExecRaw(other.get(), "BEGIN EXCLUSIVE");
     Wallet wallet(log, folder.Path(), shortWait);
-    if (!engine::BackgroundQueue::threaded) {
-        // A build without threads keeps a rollback journal, and another's lock keeps it from reading.
-        EXPECT_FALSE(wallet.IsPersistent());
-        ASSERT_EQ(log.GetEntries().size(), 1u);
-        EXPECT_EQ(log.GetEntries()[0], FallbackLine("cannot open", folder.File(), "database is locked"));
-        walletTest::ExecRaw(other.get(), "ROLLBACK");
-        return;
-    }
-    // The write-ahead log lets the wallet read while another holds the file: it opens with what is stored.
     EXPECT_TRUE(wallet.IsPersistent());
-    EXPECT_EQ(wallet.GetBalances(), (Entries{{"coins", 7}}));
-    EXPECT_EQ(wallet.IncreaseBalance("coins", 20), 27);
+    constexpr bool threaded = engine::BackgroundQueue::threaded;
+    if (threaded) {
+        // The write-ahead log lets the wallet read while another holds the file: it opens with what is stored.
+        EXPECT_EQ(wallet.GetBalances(), (Entries{{"coins", 7}}));
+    } else {
+        // A build without threads keeps a rollback journal, and another's lock keeps it from reading.
+        ASSERT_EQ(log.GetEntries().size(), 1u);
+        EXPECT_EQ(log.GetEntries()[0], WaitingLine(folder.File(), "database is locked"));
+    }
+    EXPECT_EQ(wallet.IncreaseBalance("coins", 20), threaded ? 27 : 20);
     EXPECT_FALSE(wallet.Flush());
     EXPECT_FALSE(wallet.IsKeeping());
 
     walletTest::ExecRaw(other.get(), "ROLLBACK");
     EXPECT_TRUE(wallet.Flush());
     EXPECT_TRUE(wallet.IsKeeping());
+    EXPECT_EQ(wallet.GetBalance("coins"), 27);
     EXPECT_EQ(walletTest::StoredBalance(other.get(), "coins"), 27);
 }
 
