@@ -49,7 +49,10 @@ void Star::DestroyBalls() {
     NumberOfBallsOnScreen.clear();
     for (engine::SceneObject* ball : FindAllWithTag("Ball")) NumberOfBallsOnScreen.emplace_back(ball);
     const int n = static_cast<int>(NumberOfBallsOnScreen.size());
-    if (BallBehavior3D::NumberOfBallsOnScreen.size() < 2) return;
+    // The balls' list is only refreshed at a ball tap or a drop, and other pickups remove balls since: a
+    // star tapped with one ball left on the field would burst it, and with none left nothing could end
+    // the game. So the balls found now must be two or more as well.
+    if (n < 2 || BallBehavior3D::NumberOfBallsOnScreen.size() < 2) return;
     log().Write("PowerupWillSpawn to true.");
     PowerupHandler::PowerupWillSpawn = true;
     const int removed = BallsRemoved(n, starLevelDivisor);

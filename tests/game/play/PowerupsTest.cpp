@@ -182,6 +182,21 @@ TEST_F(Powerups, StarNeedsTwoBallsInTheBallsListAndParksEitherWay) {
     EXPECT_EQ(Bursts(), 2);
 }
 
+TEST_F(Powerups, StarNeverBurstsTheLastBall) {
+    // The balls' list still holds three from before a destroy-ball pickup took two of them.
+    p.Load(R"(,{"name": "Star", "position": [5, 20, 0], "body": {"type": "dynamic"}, "collider": {"shape": "circle"},
+                 "behaviours": [{"type": "Star", "ballDestroyedVFX": "Burst"}]})" + Balls(1), kBurst);
+    engine::SceneObject* star = p.f.Find("Star");
+    for (int i = 0; i < 3; ++i) game::BallBehavior3D::NumberOfBallsOnScreen.emplace_back(star);
+    star->SendMessage("OnTouchDown");
+    p.f.Frame();
+    EXPECT_EQ(p.Balls(), 1);
+    EXPECT_EQ(Bursts(), 0);
+    EXPECT_EQ(star->GetPosition(), (engine::Vec3{-8, 35, 0}));
+    EXPECT_EQ(GameControl::statsStarCounter, 1);
+    EXPECT_FALSE(p.f.log.Contains("PowerupWillSpawn to true."));
+}
+
 TEST_F(Powerups, MultiplierRestylesTheScoreAndEndsOnceAtZero) {
     p.wallet.SetOwnedCount("multiply_03", 1);
     p.Load(R"(,{"name": "Multiplyer", "position": [5, 20, 0], "body": {"type": "dynamic"}, "collider": {"shape": "circle"},
