@@ -115,6 +115,7 @@ void AdForCoinsReward::HandleRewardedAdFailedToLoad(RewardedAd&, const AdError& 
 
 void AdForCoinsReward::HandleRewardedAdOpening(RewardedAd&, const EventArgs&) {
     log().Write("HandleRewardedAdOpening event received");
+    adOpen = true;
 }
 
 void AdForCoinsReward::HandleRewardedAdFailedToShow(RewardedAd&, const AdError& error) {
@@ -123,8 +124,21 @@ void AdForCoinsReward::HandleRewardedAdFailedToShow(RewardedAd&, const AdError& 
 
 void AdForCoinsReward::HandleRewardedAdClosed(RewardedAd&, const EventArgs&) {
     log().Write("HandleRewardedAdClosed event received");
+    adOpen = false;
     RemoveSpriteFromRewardButton();
     if (rewardedAd && request) rewardedAd->LoadAd(*request);
+    ResumeMusic();
+}
+
+void AdForCoinsReward::OnDisable() {
+    // An ad opened just before a scene change (a tap in the slide's last moments) goes with the button,
+    // and its close never comes: the music it paused plays again as if it had closed.
+    if (!adOpen) return;
+    adOpen = false;
+    ResumeMusic();
+}
+
+void AdForCoinsReward::ResumeMusic() {
     if (engine::AudioSource* music = Music(); music && !music->IsPlaying() && GameControl::soundOn) music->Play();
 }
 

@@ -33,6 +33,7 @@ public:
 
     void OnStart() override;
     void OnUpdate() override;
+    void OnDisable() override;
     void OnTouchDown();
     void RemoveSpriteFromRewardButton();
 
@@ -54,6 +55,8 @@ public:
 
 private:
     void SetButtonSprite(const std::string& image);
+    void ResumeMusic();
+    bool adOpen = false;  ///< an ad shown from this button has opened and not closed yet
     std::optional<services::mobileads::AdRequest> request;
     std::string adUnitId;
 };

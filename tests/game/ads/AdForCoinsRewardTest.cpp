@@ -253,11 +253,13 @@ TEST_F(RewardedAdButton, LeavingTheSceneWhileAnAdShowsTakesTheOverlayAwayAndRele
     Start();
     f.Frames(70);
     TapButton();
+    ASSERT_TRUE(Music().IsPaused());
     f.engine->GetScenes().LoadScene("Menu");
     f.Frames(2);
     EXPECT_FALSE(network->IsShowing());
     EXPECT_EQ(f.World().Find("Ad Overlay"), nullptr);
     EXPECT_FALSE(f.mixer.IsAllPaused());
+    EXPECT_TRUE(Music().IsPlaying());  // the ad went with its scene, so the music it paused plays again
 }
 
 TEST(RewardCoins, DropsTheFractionAndStopsAtTheLimits) {
