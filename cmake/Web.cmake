@@ -12,7 +12,7 @@ endforeach()
 
 set(JUGGLE_WEB_FONTS "" CACHE PATH "Folder of the font files packed into the site")
 
-juggle_library(juggle_web_platform DIRS engine/platform/web LINK juggle_sdl)
+juggle_library(juggle_web_platform DIRS engine/platform/web LINK juggle_sdl PRIVATE SDL2::SDL2)
 
 set(juggle_web_link
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web

@@ -38,12 +38,15 @@ EM_JS(void, juggle_js_tell_scene, (const char* name), {
 });
 
 // A tab being hidden stops the animation frames: one frame is run at once so the game sees it go to
-// the background (and saves), then its files are written to the browser's storage.
+// the background (and saves), then its files are written to the browser's storage. Shown again (or
+// back from the browser's page cache), its next frame comes back from the background.
 EM_JS(void, juggle_js_watch_visibility, (), {
     document.addEventListener('visibilitychange', function() {
         if (document.visibilityState === 'hidden') Module['_juggle_hidden_frame']();
+        else Module['_juggle_shown']();
     });
     window.addEventListener('pagehide', function() { Module['_juggle_hidden_frame'](); });
+    window.addEventListener('pageshow', function() { Module['_juggle_shown'](); });
 });
 
 // The other scenes' large pictures are made ahead on the start menu, in the browser's idle time so that
@@ -221,8 +224,13 @@ EMSCRIPTEN_KEEPALIVE int juggle_made_ahead() { return page && page->aheadState =
 
 EMSCRIPTEN_KEEPALIVE void juggle_hidden_frame() {
     if (!page || !page->game || page->failed) return;
+    page->platform->EnterBackground();
     Frame();
     page->storage->Flush();
+}
+
+EMSCRIPTEN_KEEPALIVE void juggle_shown() {
+    if (page && page->platform) page->platform->ComeBack();
 }
 
 } // extern "C"

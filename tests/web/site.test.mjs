@@ -1,7 +1,7 @@
 // Plays the built site (build/web, or JUGGLE_WEB_ROOT) in headless Chromium on a phone's screen, with
 // real touches (several fingers at once where a ball moves fast): the start menu, a rewarded ad for
 // coins, the back gesture, a game played to its end, a reload that keeps the best score and the coins,
-// and a reload with the network cut.
+// a tab ended in the background that keeps the sound switch, and a reload with the network cut.
 //
 //   node --test tests/web/site.test.mjs
 
@@ -78,12 +78,11 @@ describe('the browser build on a phone', { concurrency: false }, () => {
     return dump();
   }
 
-  before(async () => {
-    site = await serve(root);
-    chromium = await launchChromium();
-    page = await chromium.browser.newPage();
-    await page.setViewport(PHONE);
-    page.on('console', (message) => {
+  /** A new tab on the phone's screen, whose problems are noted. */
+  async function newTab() {
+    const tab = await chromium.browser.newPage();
+    await tab.setViewport(PHONE);
+    tab.on('console', (message) => {
       if (message.type() !== 'error') return;
       // Chromium's own notice when a synthetic touch arrives while it still handles the last gesture of
       // the several-finger taps: the event is sent uncancelable, and the page's preventDefault on it is
@@ -91,10 +90,17 @@ describe('the browser build on a phone', { concurrency: false }, () => {
       if (message.text().startsWith('Ignored attempt to cancel a touch')) return;
       problems.push(`console: ${message.text()}`);
     });
-    page.on('pageerror', (error) => problems.push(`uncaught: ${error.message}`));
-    page.on('requestfailed', (request) => {
+    tab.on('pageerror', (error) => problems.push(`uncaught: ${error.message}`));
+    tab.on('requestfailed', (request) => {
       problems.push(`request failed: ${request.url()} ${request.failure()?.errorText}`);
     });
+    return tab;
+  }
+
+  before(async () => {
+    site = await serve(root);
+    chromium = await launchChromium();
+    page = await newTab();
   });
 
   after(async () => {
@@ -254,6 +260,22 @@ describe('the browser build on a phone', { concurrency: false }, () => {
     assert.ok(best(reloaded) > 0);
     assert.equal(best(reloaded), best(earlier));
     assert.equal(coins(reloaded), coins(earlier));
+  });
+
+  it('keeps the sound switch when its tab is ended in the background, as a phone ends background tabs', async () => {
+    await tapUntil('Sound On', (state) => state.statics['GameControl.soundOn'] === false, 'the sound switched off');
+    const other = await chromium.browser.newPage();
+    await other.bringToFront();
+    await waitFor(() => page.evaluate(() => document.visibilityState === 'hidden'), { what: 'the game\'s tab hidden' });
+    const session = await page.createCDPSession();
+    const crashed = new Promise((resolve) => page.once('error', resolve));
+    session.send('Page.crash').catch(() => {});  // never answered: the renderer is gone first
+    await crashed;
+    await page.close().catch(() => {});
+    await other.close();
+    page = await newTab();
+    const reopened = await start(() => page.goto(site.url, { waitUntil: 'load' }));
+    assert.equal(reopened.statics['GameControl.soundOn'], false);
   });
 
   it('makes the next scenes\' pictures on the start menu in a browser with no idle callbacks, as Safari', async () => {

@@ -3,6 +3,12 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <utility>
+
+// Emscripten's system headers hold an old SDL of their own: code built against it would read SDL2's
+// events at the wrong offsets (and be handed events larger than it made room for).
+static_assert(SDL_MAJOR_VERSION == 2, "the browser platform must be built against SDL2's own headers");
+
 // Links in the JS helpers SDL's browser code needs (library_juggle.js).
 extern "C" void juggle_web_helpers();
 
@@ -68,16 +74,22 @@ WebPlatform::WebPlatform(SdlPlatformOptions options) : SdlPlatform(std::move(opt
 }
 
 void WebPlatform::PollEvents(std::vector<InputEvent>& input, std::vector<AppEvent>& app) {
+    // A hidden tab may never come back (phones end background tabs): the game saves, as on going to
+    // the background; showing it again comes back.
+    const auto toward = [&](bool hidden) {
+        if (hidden == inBackground) return;
+        inBackground = hidden;
+        app.push_back(hidden ? AppEvent::WillEnterBackground : AppEvent::DidEnterForeground);
+    };
+    if (std::exchange(toBackground, false)) toward(true);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         Translate(e, input, app);
-        // A hidden tab may never come back (phones end background tabs): the game saves, as on going
-        // to the background; showing it again comes back.
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_HIDDEN)
-            app.push_back(AppEvent::WillEnterBackground);
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SHOWN)
-            app.push_back(AppEvent::DidEnterForeground);
+        if (e.type != SDL_WINDOWEVENT) continue;
+        if (e.window.event == SDL_WINDOWEVENT_HIDDEN) toward(true);
+        if (e.window.event == SDL_WINDOWEVENT_SHOWN) toward(false);
     }
+    if (std::exchange(toForeground, false)) toward(false);
     if (backPressed) {
         backPressed = false;
         InputEvent back;

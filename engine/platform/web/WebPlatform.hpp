@@ -27,6 +27,12 @@ public:
     /// The back key goes down in the next frame (the page's history back).
     void PressBack() { backPressed = true; }
 
+    /// The page is being hidden or left: the next frame goes to the background (the game saves), even
+    /// before SDL has seen the page go. ComeBack: the page is shown again. SDL's own hidden and shown
+    /// events do the same; each change is told to the game once, whichever says it first.
+    void EnterBackground() { toBackground = true; }
+    void ComeBack() { toForeground = true; }
+
     /// Links handed to the browser, oldest first (the state dump shows them).
     const std::vector<std::string>& GetOpenedLinks() const { return links; }
 
@@ -41,6 +47,9 @@ private:
     std::vector<std::string> links;
     bool quitAsked = false;
     bool backPressed = false;
+    bool toBackground = false;
+    bool toForeground = false;
+    bool inBackground = false;
 };
 
 } // namespace engine
