@@ -53,8 +53,12 @@ void Engine::RunFrame() {
     inputEvents.clear();
     appEvents.clear();
     platform.PollEvents(inputEvents, appEvents);
+    const bool wasPaused = time.paused;
     HandleAppEvents();
-    const float delta = time.paused ? 0.0f : static_cast<float>(std::min<double>(realDelta, Time::kMaxDelta));
+    // The frame that ends a pause counts none of the paused time (a browser runs no frames at all
+    // while its tab is hidden, so its first frame back would span the whole absence).
+    const float delta =
+        time.paused || wasPaused ? 0.0f : static_cast<float>(std::min<double>(realDelta, Time::kMaxDelta));
     time.deltaTime = delta;
     time.time += delta;
     time.realTime = now;

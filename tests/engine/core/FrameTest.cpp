@@ -231,6 +231,23 @@ TEST(Frame, RoutinesWaitRealTimeEvenWhenGameTimeStands) {
     EXPECT_EQ(f.engine->GetTime().time, 0.0);
 }
 
+TEST(Frame, TheFrameThatEndsAPauseCountsNoneOfIt) {
+    EngineFixture f(HookRecorder::AloneInRegistry());
+    f.AddScene(R"({"name": "A", "objects": [{"name": "R"}]})");
+    f.Load("A");
+    f.Frames(3);
+    const double before = f.engine->GetTime().time;
+    f.platform.QueueApp(engine::AppEvent::WillEnterBackground);
+    f.Frame();
+    // A browser runs no frames while its tab is hidden: the next one comes ten seconds later.
+    f.platform.QueueApp(engine::AppEvent::DidEnterForeground);
+    f.Frame(10.0);
+    EXPECT_EQ(f.engine->GetTime().deltaTime, 0.0f);
+    EXPECT_EQ(f.engine->GetTime().time, before);
+    f.Frame();
+    EXPECT_FLOAT_EQ(f.engine->GetTime().deltaTime, 1.0f / 60.0f);
+}
+
 TEST(Frame, RoutinesEndWithTheirObject) {
     EngineFixture f(HookRecorder::AloneInRegistry());
     f.AddScene(R"({"name": "A", "objects": [{"name": "R", "behaviours": [{"type": "HookRecorder", "routineSeconds": 0.1}]}]})");
