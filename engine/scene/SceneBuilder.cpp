@@ -1,5 +1,6 @@
 #include "engine/scene/SceneBuilder.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -228,6 +229,7 @@ ObjectPlan SceneBuilder::Plan(const Registry& registry, const Json& def, const s
         b.gravityScale = Number(j, "gravityScale", b.gravityScale, w);
         b.linearDamping = Number(j, "linearDamping", b.linearDamping, w);
         b.angularDamping = Number(j, "angularDamping", b.angularDamping, w);
+        if (!(b.linearDamping >= 0) || !(b.angularDamping >= 0)) Fail(w, "damping must not be negative");
         b.fixedRotation = Boolean(j, "fixedRotation", b.fixedRotation, w);
         b.bullet = Boolean(j, "bullet", b.bullet, w);
     }
@@ -252,6 +254,16 @@ ObjectPlan SceneBuilder::Plan(const Registry& registry, const Json& def, const s
             auto s = Numbers(j, "offset", 2, 2, w);
             c.offsetX = s[0];
             c.offsetY = s[1];
+        }
+        // The physics works on the sizes as scaled: a shape too small for it has no area or mass to speak
+        // of, and one far off its body's centre loses its turning inertia to rounding.
+        const Vec3 scale = plan.scale.value_or(Vec3{1, 1, 1});
+        const float size = c.shape == ColliderShape::Circle
+                               ? c.radius * std::max(std::fabs(scale.x), std::fabs(scale.y))
+                               : 0.5f * std::min(c.width * std::fabs(scale.x), c.height * std::fabs(scale.y));
+        if (!(size >= 0.001f)) Fail(w, "is too small as scaled: its middle must be 0.001 or more from its edge");
+        if (!(std::hypot(c.offsetX * scale.x, c.offsetY * scale.y) <= 1000 * size)) {
+            Fail(w, "'offset' is more than 1000 times its size from the object");
         }
         c.depth = Number(j, "depth", c.depth, w);
         if (!(c.depth >= 0)) Fail(w, "'depth' must not be negative");

@@ -9,6 +9,8 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/RigidBody.hpp"
+#include "engine/scene/SceneError.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "tests/support/EngineFixture.hpp"
 #include "tests/support/HookRecorder.hpp"
 
@@ -144,6 +146,34 @@ TEST(Physics, RayTakesTheNearestActiveHitOnTheMask) {
 
 // The game reads none of Box2D's step timings, so the library's timer is replaced by one that reads no
 // clock: a crowded step (hundreds of overlapping balls, well over a millisecond's work) reports zero.
+TEST(Physics, ValuesThePhysicsCannotTakeAreASceneErrorNotAStop) {
+    const struct {
+        const char* object;
+        const char* error;
+    } cases[] = {
+        {R"("body": {"linearDamping": -0.5}, "collider": {"radius": 0.5})", "damping must not be negative"},
+        {R"("body": {"angularDamping": -1}, "collider": {"radius": 0.5})", "damping must not be negative"},
+        {R"("body": {}, "collider": {"shape": "box", "size": [0.0003, 0.0003]})", "is too small as scaled"},
+        {R"("scale": 0, "body": {}, "collider": {"shape": "box", "size": [0.7, 0.7]})", "is too small as scaled"},
+        {R"("scale": [1, 0], "collider": {"radius": 0.5})", ""},  // a circle keeps its larger side's size
+        {R"("body": {}, "collider": {"radius": 0.01, "offset": [3000, 0]})", "'offset' is more than 1000 times"},
+    };
+    for (const auto& c : cases) {
+        EngineFixture f(HookRecorder::AloneInRegistry());
+        f.AddScene(std::string(R"({"name": "A", "objects": [{"name": "Bad", )") + c.object + "}]}");
+        if (!*c.error) {
+            EXPECT_NO_THROW(f.engine->GetScenes().CheckAll()) << c.object;
+            continue;
+        }
+        try {
+            f.engine->GetScenes().CheckAll();
+            ADD_FAILURE() << c.object << ": no error";
+        } catch (const engine::SceneError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(Physics, Box2DStepsReadNoClock) {
     b2World world(b2Vec2(0, -10));
     b2CircleShape circle;
