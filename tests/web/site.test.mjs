@@ -1,7 +1,8 @@
 // Plays the built site (build/web, or JUGGLE_WEB_ROOT) in headless Chromium on a phone's screen, with
 // real touches (several fingers at once where a ball moves fast): the start menu, a rewarded ad for
 // coins, the back gesture, a game played to its end, a reload that keeps the best score and the coins,
-// a tab ended in the background that keeps the sound switch, and a reload with the network cut.
+// a tab ended in the background that keeps the sound switch, a second tab that waits for the first,
+// and a reload with the network cut.
 //
 //   node --test tests/web/site.test.mjs
 
@@ -276,6 +277,22 @@ describe('the browser build on a phone', { concurrency: false }, () => {
     page = await newTab();
     const reopened = await start(() => page.goto(site.url, { waitUntil: 'load' }));
     assert.equal(reopened.statics['GameControl.soundOn'], false);
+  });
+
+  it('waits while the game is open in another tab, and starts there with its progress once that one closes', async () => {
+    const earlier = await dump();
+    const second = await newTab();
+    await second.goto(site.url, { waitUntil: 'load' });
+    const says = () => second.evaluate(() => document.getElementById('loading-text').textContent);
+    await waitFor(async () => (await says()).includes('already open in another tab'), { what: 'the second tab to say why it waits' });
+    assert.equal(await second.evaluate(() => juggle.frames()), 0);
+    await page.close();
+    page = second;
+    await page.evaluate(() => juggle.ready);
+    const state = await dump();
+    assert.equal(state.statics['GameControl.soundOn'], earlier.statics['GameControl.soundOn']);
+    assert.equal(best(state), best(earlier));
+    assert.equal(coins(state), coins(earlier));
   });
 
   it('makes the next scenes\' pictures on the start menu in a browser with no idle callbacks, as Safari', async () => {

@@ -79,18 +79,44 @@ EM_JS(void, juggle_js_mount, (const char* path), {
             console.warn('The copy of your progress in localStorage could not be read: ' + e);
         }
     };
-    try {
-        FS.mkdirTree(folder);
-        FS.mount(IDBFS, {}, folder);
-    } catch (e) {
-        tell('read from', e);
-        Module['juggleStorage'].ready = true;
+    const mount = function() {
+        try {
+            FS.mkdirTree(folder);
+            FS.mount(IDBFS, {}, folder);
+        } catch (e) {
+            tell('read from', e);
+            Module['juggleStorage'].ready = true;
+            return;
+        }
+        FS.syncfs(true, function(err) {
+            if (err) tell('read from', err);
+            restore();
+            Module['juggleStorage'].ready = true;
+        });
+    };
+    // Two pages of the game on one folder (a tab beside the installed app) would each write their own
+    // copy of it over the other's. The first holds a lock on it for its life; another waits for it,
+    // saying why, and starts once the first has gone.
+    const locks = navigator.locks;
+    if (!locks || typeof locks.request !== 'function') {
+        mount();
         return;
     }
-    FS.syncfs(true, function(err) {
-        if (err) tell('read from', err);
-        restore();
-        Module['juggleStorage'].ready = true;
+    const name = 'juggle-data:' + folder;
+    const hold = function() {
+        mount();
+        return new Promise(function() {});
+    };
+    locks.request(name, {ifAvailable: true}, function(lock) {
+        if (lock) return hold();
+        if (typeof Module['onJuggleWaiting'] === 'function') {
+            Module['onJuggleWaiting']('Juggle is already open in another tab or window. It starts here once that one is closed.');
+        }
+        locks.request(name, hold).catch(mount);
+        return null;
+    }).catch(function(e) {
+        // A page the browser gives no locks (an opaque origin) goes on without one.
+        if (!Module['juggleStorage'].ready) mount();
     });
 });
 

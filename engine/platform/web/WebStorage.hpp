@@ -5,6 +5,8 @@
 // storage or it is full, the page is told (Module.onJuggleStorageError) and the game goes on in memory.
 // Since a page may close before IndexedDB has finished a write, each small file is also copied
 // synchronously into localStorage, and a copy newer than IndexedDB's is taken at the next start.
+// One page at a time has the folder: a second page of the game waits until the first has gone
+// (Module.onJuggleWaiting tells it why), as two would write over each other's progress.
 
 #include <string>
 
