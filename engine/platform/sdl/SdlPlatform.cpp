@@ -6,8 +6,17 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+#include <vector>
 
 #include "engine/render/ViewTransform.hpp"
+
+#ifndef __EMSCRIPTEN__
+#include <pwd.h>
+#include <unistd.h>
+#endif
 
 namespace engine {
 
@@ -19,6 +28,48 @@ constexpr int kMouseFinger = 0;
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
+}
+
+/// The player's home folder: HOME, else the password database's entry; empty when neither names one.
+std::string HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
+#ifndef __EMSCRIPTEN__
+    passwd entry{};
+    passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/')
+        return found->pw_dir;
+#endif
+    return "";
+}
+
+/// The per-user data folder: $XDG_DATA_HOME/juggle when that is an absolute path (an empty or
+/// relative one counts as unset, as the desktop's base-folder rules say), else
+/// ~/.local/share/juggle. It is made here; when it cannot be, the game says so and goes on with it,
+/// so that its saves fail where the player is told, rather than land in whatever folder the game
+/// happened to be started from.
+std::string UserDataFolder() {
+    std::string base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
+        base = xdg;
+    } else if (const std::string home = HomeFolder(); !home.empty()) {
+        base = home + "/.local/share";
+    } else {
+        std::error_code ignored;
+        const std::string here = std::filesystem::current_path(ignored).string();
+        std::cerr << "juggle: no home folder is known (HOME is not set): progress and coins are kept in "
+                  << here << "\n";
+        return here.empty() ? "." : here;
+    }
+    const std::string folder = base + "/juggle";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        std::cerr << "juggle: cannot make the data folder " << folder << " (" << error.message()
+                  << "): progress and coins will not be kept\n";
+    }
+    return folder;
 }
 
 } // namespace
@@ -47,14 +98,7 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options(std::move(options
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw NoDisplayError("the video driver '" + driver + "' shows nothing");
     }
-    if (!this->options.dataDir.empty()) {
-        dataPath = this->options.dataDir;
-    } else if (char* pref = SDL_GetPrefPath("", "juggle")) {
-        dataPath = pref;
-        SDL_free(pref);
-    } else {
-        dataPath = ".";
-    }
+    dataPath = this->options.dataDir.empty() ? UserDataFolder() : this->options.dataDir;
     while (dataPath.size() > 1 && dataPath.back() == '/') dataPath.pop_back();
 
     // The first size: asked for, else remembered while it fits the display, else fitted to it.

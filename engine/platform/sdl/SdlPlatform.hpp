@@ -1,6 +1,6 @@
 #pragma once
 // The platform on SDL2: one resizable portrait window (F11 or Alt+Enter for the full screen), the real
-// clock, fingers and the mouse turned into touches, the system clipboard and link handler, SDL's
+// clock, fingers and the mouse turned into touches, the system clipboard and link handler, the
 // per-user data folder. Everything else the game
 // needs is shared with the headless backend.
 
@@ -36,7 +36,8 @@ struct SdlPlatformOptions {
     /// window opens and written by RememberWindow.
     bool rememberWindow = false;
     std::string applicationId = "com.juggle.game";
-    std::string dataDir;               ///< empty: SDL's per-user folder, ~/.local/share/juggle on Linux
+    /// Empty: the per-user folder, $XDG_DATA_HOME/juggle or ~/.local/share/juggle.
+    std::string dataDir;
     bool hidden = false;               ///< make the window without showing it (see Show)
     /// SDL's dummy and offscreen video drivers show nothing; unless allowed, they count as no display.
     bool allowInvisibleDriver = false;

@@ -6,6 +6,9 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "engine/platform/sdl/SdlPlatform.hpp"
@@ -290,14 +293,44 @@ TEST(SdlPlatformDisplay, AnInvisibleVideoDriverCountsAsNoDisplay) {
     EXPECT_THROW(engine::SdlPlatform{o}, engine::NoDisplayError);
 }
 
-TEST(SdlPlatformDisplay, WithoutAGivenPathTheDataFolderIsSdlsPerUserFolder) {
+TEST(SdlPlatformDisplay, WithoutAGivenPathTheDataFolderIsThePlayersOwnNeverTheCurrentOne) {
+    namespace fs = std::filesystem;
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("XDG_DATA_HOME", "/tmp/juggle-platform-test/share", 1);  // SDL makes the folder
-    engine::SdlPlatformOptions o;
-    o.hidden = true;
-    o.allowInvisibleDriver = true;
-    engine::SdlPlatform p(o);
-    EXPECT_EQ(p.GetPersistentDataPath(), "/tmp/juggle-platform-test/share/juggle");
+    const fs::path root = "/tmp/juggle-platform-test/people";
+    fs::remove_all(root);
+    fs::create_directories(root / "started-here");
+    std::ofstream(root / "a-file") << "not a folder";
+    const fs::path before = fs::current_path();
+    fs::current_path(root / "started-here");
+    const struct {
+        const char* xdg;   // nullptr: unset
+        const char* home;
+        std::string folder;
+    } cases[] = {
+        {"/tmp/juggle-platform-test/people/share", "/tmp/juggle-platform-test/people/h1",
+         "/tmp/juggle-platform-test/people/share/juggle"},
+        // An empty or a relative XDG_DATA_HOME counts as unset.
+        {"", "/tmp/juggle-platform-test/people/h2", "/tmp/juggle-platform-test/people/h2/.local/share/juggle"},
+        {"rel", "/tmp/juggle-platform-test/people/h3", "/tmp/juggle-platform-test/people/h3/.local/share/juggle"},
+        {nullptr, "/tmp/juggle-platform-test/people/h4", "/tmp/juggle-platform-test/people/h4/.local/share/juggle"},
+        // A home where the folder cannot be made: said on standard error, and saves fail visibly there.
+        {nullptr, "/tmp/juggle-platform-test/people/a-file",
+         "/tmp/juggle-platform-test/people/a-file/.local/share/juggle"},
+    };
+    for (const auto& c : cases) {
+        if (c.xdg) setenv("XDG_DATA_HOME", c.xdg, 1);
+        else unsetenv("XDG_DATA_HOME");
+        setenv("HOME", c.home, 1);
+        engine::SdlPlatformOptions o;
+        o.hidden = true;
+        o.allowInvisibleDriver = true;
+        engine::SdlPlatform p(o);
+        EXPECT_EQ(p.GetPersistentDataPath(), c.folder) << (c.xdg ? c.xdg : "(unset)") << " " << c.home;
+    }
+    EXPECT_TRUE(fs::is_directory("/tmp/juggle-platform-test/people/h2/.local/share/juggle"));
+    EXPECT_TRUE(fs::is_empty(root / "started-here"));
+    EXPECT_FALSE(fs::exists(root / "started-here" / "rel"));
+    fs::current_path(before);
 }
 
 } // namespace
