@@ -167,8 +167,9 @@ Environment:
   SDL_VIDEODRIVER     the video driver (x11, wayland); SDL_RENDER_VSYNC=0 turns vsync off
 
 Files:
-  ~/.local/share/juggle   the data folder: playerInfo.dat, the wallet,
-                          settings.json and window.json (the last window size)
+  ~/.local/share/juggle   the data folder ($XDG_DATA_HOME/juggle when set):
+                          playerInfo.dat, the wallet, settings.json and
+                          window.json (the last window size)
 )";
 }
 

@@ -78,6 +78,26 @@ TEST(Options, TheManualPageNamesWhatHelpNames) {
         return found;
     };
     EXPECT_EQ(names(app::UsageText()), names(manual));
+
+    // The script commands: the first word of each "|"-separated form, from help's list and the page's.
+    const auto commands = [](const std::string& text, const std::string& from, const std::string& to) {
+        std::set<std::string> found;
+        const std::size_t start = text.find(from);
+        if (start == std::string::npos) return found;
+        const std::size_t end = text.find(to, start + from.size());
+        std::stringstream block(text.substr(start + from.size(), end - start - from.size()));
+        for (std::string line; std::getline(block, line);) {
+            std::stringstream forms(line);
+            for (std::string form; std::getline(forms, form, '|');) {
+                std::stringstream words(form);
+                if (std::string word; words >> word) found.insert(word);
+            }
+        }
+        return found;
+    };
+    const std::set<std::string> scripted = commands(app::UsageText(), "Script commands (headless):\n", "\n\n");
+    EXPECT_TRUE(scripted.contains("repeat"));
+    EXPECT_EQ(scripted, commands(manual, ".nf\n", ".fi"));
 }
 
 } // namespace
