@@ -372,10 +372,17 @@ bool SdlPlatform::IsOpenableLink(const std::string& url) {
     return false;
 }
 
+std::string SdlPlatform::BrowserLink(const std::string& url) {
+    static const std::string store = "market://details?id=";
+    if (url.size() > store.size() && url.compare(0, store.size(), store) == 0)
+        return "https://play.google.com/store/apps/details?id=" + url.substr(store.size());
+    return url;
+}
+
 bool SdlPlatform::OpenLink(const std::string& url) {
     if (!IsOpenableLink(url)) return false;
     openedLinks.push_back(url);
-    return SDL_OpenURL(url.c_str()) == 0;
+    return SDL_OpenURL(BrowserLink(url).c_str()) == 0;
 }
 
 } // namespace engine

@@ -57,7 +57,8 @@ public:
 
     void SetClipboardText(const std::string& text) override;
     std::string GetClipboardText() const override;
-    /// Only http, https and market links, without control characters, go to SDL_OpenURL.
+    /// Only http, https and market links, without control characters, go to SDL_OpenURL; a store link
+    /// goes as the store's web page (BrowserLink).
     bool OpenLink(const std::string& url) override;
     std::string GetApplicationId() const override { return options.applicationId; }
     std::string GetPersistentDataPath() const override { return dataPath; }
@@ -113,6 +114,10 @@ public:
 
     /// Whether a link may be handed to the system (see OpenLink).
     static bool IsOpenableLink(const std::string& url);
+
+    /// The link a desktop or a browser can open for `url`: a store link (market://details?id=...)
+    /// becomes the store's web page, since no handler for it is there; others stay as they are.
+    static std::string BrowserLink(const std::string& url);
 
 private:
     struct FingerSlot {

@@ -104,13 +104,6 @@ void WebPlatform::SetClipboardText(const std::string& text) {
     juggle_js_copy(text.c_str());
 }
 
-std::string WebPlatform::BrowserLink(const std::string& url) {
-    static const std::string store = "market://details?id=";
-    if (url.size() > store.size() && url.compare(0, store.size(), store) == 0)
-        return "https://play.google.com/store/apps/details?id=" + url.substr(store.size());
-    return url;
-}
-
 bool WebPlatform::OpenLink(const std::string& url) {
     if (!IsOpenableLink(url)) return false;
     const std::string link = BrowserLink(url);

@@ -36,9 +36,6 @@ public:
     /// Links handed to the browser, oldest first (the state dump shows them).
     const std::vector<std::string>& GetOpenedLinks() const { return links; }
 
-    /// The link a browser can open for `url`: a store link becomes the store's web page; others stay.
-    static std::string BrowserLink(const std::string& url);
-
     /// Keeps the canvas's drawing buffer at its size on the page times the device pixel ratio, so the
     /// game is drawn crisp on any screen; call once a frame (cheap when nothing changed).
     void FitCanvas();

@@ -269,6 +269,10 @@ TEST_F(SdlPlatformTest, OnlyWebAndStoreLinksGoToTheSystem) {
         {"-https://a.example", false},
     };
     for (const Case& c : cases) EXPECT_EQ(engine::SdlPlatform::IsOpenableLink(c.url), c.openable) << c.url;
+    // No desktop has a handler for the store's own links: they open its web page.
+    EXPECT_EQ(engine::SdlPlatform::BrowserLink("market://details?id=com.juggle.game"),
+              "https://play.google.com/store/apps/details?id=com.juggle.game");
+    EXPECT_EQ(engine::SdlPlatform::BrowserLink("https://juggle.example/invite"), "https://juggle.example/invite");
     EXPECT_FALSE(platform->OpenLink("file:///etc/passwd"));
     EXPECT_TRUE(platform->GetOpenedLinks().empty());
 }
