@@ -25,8 +25,14 @@ RgbaImage MakeQrImage(std::string_view text, int modulePixels, int quietModules)
                                     std::to_string(kQrMaxBytes) + ")");
     const std::string terminated(text);
     errno = 0;
-    const std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
+    std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
         QRcode_encodeString(terminated.c_str(), 0, QR_ECLEVEL_M, QR_MODE_8, 1), &QRcode_free);
+    if (!code && errno == ERANGE) {
+        // The encoder's split into digit, letter and byte runs can come out longer than bytes alone
+        // (runs of digits between letters): bytes alone always hold kQrMaxBytes.
+        errno = 0;
+        code.reset(QRcode_encodeString8bit(terminated.c_str(), 0, QR_ECLEVEL_M));
+    }
     if (!code) {
         const int error = errno;
         if (error == ERANGE)

@@ -81,6 +81,11 @@ TEST(MakeQrImage, LongerTextNeedsABiggerVersion) {
     const RgbaImage big = MakeQrImage(std::string(200, 'a'), 1, 0);
     EXPECT_GT(big.width, 21);
     EXPECT_EQ((big.width - 17) % 4, 0);
+    // As long as a code holds, with runs of digits that make the encoder's mixed runs longer than bytes.
+    std::string digits;
+    while (digits.size() < kQrMaxBytes) digits += "11111111a";
+    digits.resize(kQrMaxBytes);
+    EXPECT_EQ(MakeQrImage(digits, 1, 0).width, 177);  // version 40
 }
 
 TEST(MakeQrImage, BadRequestsThrowWithAReason) {
