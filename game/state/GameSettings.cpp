@@ -1,7 +1,9 @@
 #include "game/state/GameSettings.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/core/Log.hpp"
@@ -54,12 +56,21 @@ GameSettings GameSettings::Load(const std::string& path, engine::Log& log) {
             Read(a, "rewardAmount", read.ads.rewardAmount, true);
             Read(a, "failLoads", read.ads.failLoads);
             Read(a, "failShows", read.ads.failShows);
+            for (auto it = a.begin(); it != a.end(); ++it) {
+                static constexpr const char* known[] = {"adUnitId",     "loadDelay", "videoLength", "rewardType",
+                                                        "rewardAmount", "failLoads", "failShows"};
+                if (std::find(std::begin(known), std::end(known), it.key()) == std::end(known))
+                    log.Warn("Settings " + path + ": unknown key 'ads." + it.key() + "' ignored");
+            }
         }
         for (auto it = j.begin(); it != j.end(); ++it)
             if (it.key() != "shareLink" && it.key() != "applicationId" && it.key() != "developerTools" &&
                 it.key() != "ads")
                 log.Warn("Settings " + path + ": unknown key '" + it.key() + "' ignored");
-        if (read.shareLink.size() > maxShareLinkBytes) {
+        if (read.shareLink.empty() || read.shareLink.find('\0') != std::string::npos) {
+            log.Warn("Settings " + path + ": 'shareLink' is empty or holds a NUL byte; using the default link");
+            read.shareLink = GameSettings{}.shareLink;
+        } else if (read.shareLink.size() > maxShareLinkBytes) {
             log.Warn("Settings " + path + ": 'shareLink' is " + std::to_string(read.shareLink.size()) +
                       " bytes, more than a QR code holds (" + std::to_string(maxShareLinkBytes) +
                       "); using the default link");

@@ -29,11 +29,12 @@ struct GameSettings {
 
     /// A settings file is a few hundred bytes; a larger one is refused with a log line.
     static constexpr std::size_t maxFileSize = 64 * 1024;
-    /// The most bytes a QR code holds (version 40, level M, 8-bit); a longer link gives the default.
+    /// The most bytes a QR code holds (version 40, level M, 8-bit); a longer link gives the default, as
+    /// an empty one or one with a NUL byte does.
     static constexpr std::size_t maxShareLinkBytes = 2331;
 
     /// Reads a settings file. A missing file gives the defaults silently; a broken one gives the defaults
-    /// and one clear log line. Unknown keys are named in the log and ignored.
+    /// and one clear log line. Unknown keys, inside "ads" too, are named in the log and ignored.
     static GameSettings Load(const std::string& path, engine::Log& log);
 };
 

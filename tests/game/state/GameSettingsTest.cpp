@@ -72,4 +72,20 @@ TEST(GameSettings, AShareLinkLongerThanAQrCodeHoldsGivesTheDefaultLink) {
     fs::remove(path);
 }
 
+TEST(GameSettings, AnEmptyShareLinkOrAMisspeltAdsKeyIsNamedAndTheRestCounts) {
+    const fs::path path = fs::temp_directory_path() / ("juggle-odd-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(path, std::ios::binary)
+        << R"({"shareLink": "", "ads": {"videoLength": 30, "rewardAmmount": 500}, "applicationId": "com.other"})";
+    engine::Log log;
+    const GameSettings read = GameSettings::Load(path.string(), log);
+    EXPECT_EQ(read.shareLink, GameSettings{}.shareLink);
+    EXPECT_EQ(read.ads.videoLength, 30);
+    EXPECT_EQ(read.applicationId, "com.other");
+    EXPECT_TRUE(log.Contains("Settings " + path.string() + ": unknown key 'ads.rewardAmmount' ignored"));
+    EXPECT_TRUE(log.Contains("Settings " + path.string() +
+                             ": 'shareLink' is empty or holds a NUL byte; using the default link"));
+    EXPECT_EQ(log.GetEntries().size(), 2u);
+    fs::remove(path);
+}
+
 } // namespace
