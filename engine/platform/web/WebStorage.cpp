@@ -79,7 +79,10 @@ EM_JS(void, juggle_js_mount, (const char* path), {
             console.warn('The copy of your progress in localStorage could not be read: ' + e);
         }
     };
+    let mounted = false;
     const mount = function() {
+        if (mounted) return;
+        mounted = true;
         try {
             FS.mkdirTree(folder);
             FS.mount(IDBFS, {}, folder);
@@ -114,10 +117,7 @@ EM_JS(void, juggle_js_mount, (const char* path), {
         }
         locks.request(name, hold).catch(mount);
         return null;
-    }).catch(function(e) {
-        // A page the browser gives no locks (an opaque origin) goes on without one.
-        if (!Module['juggleStorage'].ready) mount();
-    });
+    }).catch(mount);  // a page the browser gives no locks (an opaque origin) goes on without one
 });
 
 EM_JS(int, juggle_js_storage_ready, (), { return Module['juggleStorage'] && Module['juggleStorage'].ready ? 1 : 0; });
