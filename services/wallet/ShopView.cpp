@@ -32,6 +32,30 @@ const char* StateName(ShopView::ButtonState s) {
 
 Wallet* ShopView::GetWallet() const { return engine().Service<Wallet>(); }
 
+std::string ShopView::InLines(const std::string& message, std::size_t lineLength) {
+    if (message.size() <= lineLength || lineLength == 0) return message;
+    // As many lines as the length needs, each about as long as the others: each break is the space
+    // nearest the even share, on either side of it.
+    const std::size_t lines = (message.size() + lineLength - 1) / lineLength;
+    const std::size_t share = (message.size() + lines - 1) / lines;
+    std::string out;
+    std::size_t start = 0;
+    while (message.size() - start > lineLength) {
+        const std::size_t aim = start + share;
+        const std::size_t before = message.rfind(' ', aim);
+        const std::size_t after = message.find(' ', aim);
+        const bool hasBefore = before != std::string::npos && before > start;
+        if (!hasBefore && after == std::string::npos) break;  // one word to the end
+        const std::size_t cut = !hasBefore                      ? after
+                                : after == std::string::npos    ? before
+                                : aim - before <= after - aim   ? before
+                                                                : after;
+        out.append(message, start, cut - start).push_back('\n');
+        start = cut + 1;
+    }
+    return out.append(message, start, std::string::npos);
+}
+
 ShopView::ButtonState ShopView::StateOf(const Wallet& wallet, const ShopItem& item) {
     switch (wallet.CheckPurchase(item.key).status) {
     case PurchaseStatus::Bought: return ButtonState::Buyable;
@@ -120,7 +144,7 @@ void ShopView::Refresh() {
     if (engine::TextMesh* t = balanceText.Get())
         t->text = std::to_string(wallet->GetBalance(ShopCatalogue::Currency));
     if (!followedItem.empty())
-        if (engine::TextMesh* t = messageText.Get()) t->text = wallet->CheckPurchase(followedItem).message;
+        if (engine::TextMesh* t = messageText.Get()) t->text = InLines(wallet->CheckPurchase(followedItem).message);
     const auto items = ShopCatalogue::Items();
     for (std::size_t i = 0; i < buttons.size() && i < items.size(); ++i) {
         engine::SceneObject* button = buttons[i].Get();
@@ -156,7 +180,7 @@ PurchaseResult ShopView::Buy(const std::string& itemKey) {
     if (!wallet) return {PurchaseStatus::UnknownItem, "The shop is closed."};
     const PurchaseResult result = wallet->Purchase(itemKey);
     log().Write("Shop: " + result.message);
-    if (engine::TextMesh* t = messageText.Get()) t->text = result.message;
+    if (engine::TextMesh* t = messageText.Get()) t->text = InLines(result.message);
     // A refusal for want of coins is kept up to date as the balance changes, until the next tap.
     followedItem = result.status == PurchaseStatus::NotEnoughCoins ? itemKey : std::string();
     Refresh();

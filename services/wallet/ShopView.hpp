@@ -10,10 +10,12 @@
 // tick so that neither covers the text; the button's own text holds the same label, undrawn.
 // A tap buys through Wallet::Purchase (the debit and the ownership in one transaction) or, when refused,
 // explains why and takes nothing. The game's own code never buys; only this view does.
+// The message line is broken into lines of about InLines' length, which the narrowest phone shows whole.
 //
 // Lives on one scene object; the buttons are copies of the scene's template and belong to the scene.
 // Without a wallet service the view shows nothing and sells nothing.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,10 @@ public:
 
     /// Buys `itemKey` if the wallet lets it, else explains the refusal; either way the message line says so.
     PurchaseResult Buy(const std::string& itemKey);
+
+    /// `message` broken at spaces into as many lines as `lineLength` needs, of about even length (a line
+    /// may pass it by a few letters to stay even); a message that fits is kept as it is.
+    static std::string InLines(const std::string& message, std::size_t lineLength = 52);
 
     /// How the button of `item` looks for this wallet now.
     static ButtonState StateOf(const Wallet& wallet, const ShopItem& item);

@@ -663,7 +663,9 @@ PurchaseResult Wallet::Purchase(std::string_view itemKey) {
         owned[std::string(item.key)] = 1;
     }
     result.message = "Bought " + ShopCatalogue::ItemName(item) + " for " + std::to_string(item.price) + " " +
-                     std::string(ShopCatalogue::Currency) + ".";
+                     std::string(ShopCatalogue::Currency);
+    // A wallet whose file cannot be used keeps the purchase for this run only, and says so.
+    result.message += openFailed ? ", for this run only: the wallet's file cannot be used." : ".";
     return result;
 }
 

@@ -10,7 +10,7 @@
 // is relative to what is stored ("add 1 coin", not "coins are now 41"), so nothing another writer
 // stored in between is lost. Flush() waits until everything is written.
 // A purchase is the exception: Purchase waits for its own commit and says "Bought" only once the debit
-// and the ownership are on disk together; a purchase the file cannot take is refused (NotStored).
+// and the ownership are on disk together; a purchase the file cannot take now is refused (NotStored).
 //
 // When a write fails (another program holding the file longer than the busy timeout, a full disk, a
 // folder made read-only), the changes stay pending, in order, and are written as soon as the file
@@ -24,7 +24,8 @@
 // purchase is refused until then, IsKeeping() is false. When the file cannot be used at all (corrupt,
 // newer or unknown schema, tables without a schema version, read-only), the wallet writes one line to
 // the log naming the file and the reason, keeps the file exactly as it is, and carries on for this
-// run in memory (IsPersistent() false). Nothing is ever reset or deleted on the player's disk.
+// run in memory (IsPersistent() false); a purchase then says it is for this run only. Nothing is ever
+// reset or deleted on the player's disk.
 //
 // A build without threads (the browser's) writes each change before the call returns, with a
 // rollback journal, in the same order and with the same outcomes.

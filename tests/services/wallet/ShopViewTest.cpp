@@ -144,6 +144,24 @@ TEST_F(ShopViewTest, ATapBuysOrExplainsAndTakesNothing) {
     EXPECT_EQ(Button("multiply_01").GetBehaviour<services::ShopViewButton>()->state, "owned");
 }
 
+TEST(ShopViewMessageTest, ALongMessageIsBrokenIntoEvenLinesAtSpaces) {
+    struct Case {
+        const char* message;
+        std::size_t lineLength;
+        const char* lines;
+    } cases[] = {
+        {"Not enough coins: 40 needed, 5 held.", 52, "Not enough coins: 40 needed, 5 held."},
+        // The refusal of a file that cannot be written, with the database's reason: two even lines.
+        {"Not bought: the wallet cannot be saved right now (database or disk is full). Nothing was taken.", 52,
+         "Not bought: the wallet cannot be saved right now\n(database or disk is full). Nothing was taken."},
+        {"one two three four five six", 10, "one two\nthree four\nfive six"},
+        // A word longer than a line stays whole; the break comes after it.
+        {"abcdefghijklmnop qr", 8, "abcdefghijklmnop\nqr"},
+        {"abcdefghijklmnop", 8, "abcdefghijklmnop"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ShopView::InLines(c.message, c.lineLength), c.lines) << c.message;
+}
+
 TEST_F(ShopViewTest, WithoutItsTemplateTheViewSellsNothingAndSaysWhy) {
     engine->GetScenes().AddScene("Bare", engine::Json::parse(R"({"name": "Bare", "objects": [
         {"name": "Shop View", "behaviours": [{"type": "ShopView", "buttonTemplate": "Missing"}]}]})"));

@@ -116,7 +116,11 @@ TEST_P(WalletDamagedFileTest, LogsOnceGoesOnInMemoryAndKeepsTheFileUntouched) {
         EXPECT_EQ(log.GetEntries()[0], FallbackLine("cannot open", folder.File(), c.reason));
         EXPECT_TRUE(wallet.GetBalances().empty());
         EXPECT_EQ(wallet.IncreaseBalance("coins", 30), 30);
-        EXPECT_TRUE(wallet.Purchase("trash_01").Succeeded());
+        // Bought for this run, and said to be: nothing of it reaches the file.
+        const services::PurchaseResult bought = wallet.Purchase("trash_01");
+        EXPECT_TRUE(bought.Succeeded());
+        EXPECT_EQ(bought.message,
+                  "Bought Destroy Ball level 1 for 15 coins, for this run only: the wallet's file cannot be used.");
         EXPECT_EQ(wallet.GetBalance("coins"), 15);
         EXPECT_EQ(wallet.CheckIntegrity(), "ok");
         EXPECT_EQ(log.GetEntries().size(), 1u);
