@@ -184,6 +184,8 @@ PurchaseResult ShopView::Buy(const std::string& itemKey) {
     // A refusal for want of coins is kept up to date as the balance changes, until the next tap.
     followedItem = result.status == PurchaseStatus::NotEnoughCoins ? itemKey : std::string();
     Refresh();
+    // For whatever in the scene answers it (the store's chime); the view itself plays nothing.
+    if (result.Succeeded()) gameObject().SendMessage("OnItemBought");
     return result;
 }
 
@@ -198,7 +200,8 @@ void ShopView::Describe(engine::Registry& r) {
         .Field("captionShift", &ShopView::captionShift)
         .Field("buyableSprite", &ShopView::buyableSprite)
         .Field("ownedSprite", &ShopView::ownedSprite)
-        .Field("lockedSprite", &ShopView::lockedSprite);
+        .Field("lockedSprite", &ShopView::lockedSprite)
+        .MaySend("OnItemBought");
 }
 
 } // namespace services

@@ -9,7 +9,8 @@
 // The label is drawn by a caption object just in front of the button, moved right of the padlock or the
 // tick so that neither covers the text; the button's own text holds the same label, undrawn.
 // A tap buys through Wallet::Purchase (the debit and the ownership in one transaction) or, when refused,
-// explains why and takes nothing. The game's own code never buys; only this view does.
+// explains why and takes nothing. The game's own code never buys; only this view does. A purchase sends
+// "OnItemBought" to the view's own object, for the scene's sound to answer.
 // The message line is broken into lines of about InLines' length, which the narrowest phone shows whole.
 //
 // Lives on one scene object; the buttons are copies of the scene's template and belong to the scene.
