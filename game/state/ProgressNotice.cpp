@@ -42,7 +42,7 @@ void ProgressNotice::Watch(engine::Engine& engine, bool saveFailing, Shown& watc
     engine::SceneObject& notice = builder.BuildOne(
         Json{{"name", kObjectName},
              {"text", {{"text", kText}, {"font", "Comfortaa"}, {"fontSize", 12}, {"characterSize", kCharacterSize},
-                       {"color", {255, 214, 90, 255}}, {"bold", true}, {"order", 95}}},
+                       {"color", {255, 214, 90, 255}}, {"bold", true}, {"outline", true}, {"order", 95}}},
              {"behaviours", Json::array({{{"type", "ProgressNotice"}}})}},
         "the progress notice");
     world.KeepAcrossLoads(notice);
