@@ -16,11 +16,12 @@ namespace services::mobileads {
 
 AdNetwork::AdNetwork(NetworkSettings settings) : settings(std::move(settings)) {}
 
-AdNetwork::~AdNetwork() = default;
+AdNetwork::~AdNetwork() { HoldSound(false); }
 
 AdNetwork& AdNetwork::Install(engine::Engine& engine, NetworkSettings settings) {
     auto network = std::make_shared<AdNetwork>(std::move(settings));
     network->engine = &engine;
+    network->mixer = &engine.GetMixer();
     network->overlay = std::make_unique<AdOverlay>(engine, *network);
     AdNetwork& ref = *network;
     AdNetworkPump::Attach(engine, std::move(network));
@@ -103,7 +104,7 @@ void AdNetwork::Queue(int ad, Kind kind, std::string message) {
 void AdNetwork::HoldSound(bool hold) {
     if (hold == soundHeld) return;
     soundHeld = hold;
-    if (engine) engine->GetMixer().SetAdHold(hold);
+    if (mixer) mixer->SetAdHold(hold);
 }
 
 void AdNetwork::Pump(double now) {

@@ -23,6 +23,7 @@
 #include "services/mobileads/Reward.hpp"
 
 namespace engine {
+class AudioMixer;
 class Engine;
 class Registry;
 }
@@ -41,6 +42,8 @@ public:
 
     /// A network with no engine: no overlay, no sound to hold, its clock moved only by Pump (tests).
     explicit AdNetwork(NetworkSettings settings);
+    /// Gives back the sound an ad being shown holds: the mixer is the caller's and may serve another
+    /// game after this one (the browser starts a new one on it when the player goes back).
     ~AdNetwork();
 
     /// The network of a run: its kept objects (the pump, the overlay) are made in `engine`, and the
@@ -96,6 +99,7 @@ private:
 
     NetworkSettings settings;
     engine::Engine* engine = nullptr;
+    engine::AudioMixer* mixer = nullptr;  ///< the engine's, which outlives it
     std::unique_ptr<AdOverlay> overlay;
     std::map<int, AdState> ads;
     std::vector<Pending> pending;

@@ -262,6 +262,16 @@ TEST_F(RewardedAdButton, LeavingTheSceneWhileAnAdShowsTakesTheOverlayAwayAndRele
     EXPECT_TRUE(Music().IsPlaying());  // the ad went with its scene, so the music it paused plays again
 }
 
+TEST_F(RewardedAdButton, AGameEndedWhileAnAdShowsLeavesItsMixerFreeForTheNextGame) {
+    Start();
+    f.Frames(70);
+    TapButton();
+    ASSERT_TRUE(f.mixer.IsAllPaused());
+    // The browser's back key: this game goes and the next one is made on the same mixer.
+    f.engine.reset();
+    EXPECT_FALSE(f.mixer.IsAllPaused());
+}
+
 TEST(RewardCoins, DropsTheFractionAndStopsAtTheLimits) {
     const double inf = std::numeric_limits<double>::infinity();
     const struct {
