@@ -32,7 +32,11 @@ GameApp::GameApp(engine::Platform& platform, engine::AudioMixer& mixer, engine::
     std::error_code ec;
     std::filesystem::create_directories(data, ec);
     lock = std::make_unique<DataFolderLock>(data);
-    settings = game::GameSettings::Load(config.settingsPath.empty() ? data + "/settings.json" : config.settingsPath, log);
+    game::GameSettings defaults;
+    if (!config.shareLink.empty() && config.shareLink.size() <= game::GameSettings::maxShareLinkBytes)
+        defaults.shareLink = config.shareLink;
+    settings = game::GameSettings::Load(config.settingsPath.empty() ? data + "/settings.json" : config.settingsPath,
+                                        log, defaults);
     if (config.developer) settings.developerTools = true;
     wallet = std::make_unique<services::Wallet>(log, data);
     engine = std::make_unique<engine::Engine>(platform, registry, log, mixer, config.seed);

@@ -22,6 +22,9 @@ struct GameAppConfig {
     std::string scenesDir;          ///< holds build.json and the scene files
     std::string firstScene;         ///< empty: build index 0
     std::string settingsPath;       ///< empty: settings.json in the data folder
+    /// The link the invite screen shares when the settings name none; empty: the game's own default.
+    /// The browser passes the page's address, so a friend's link opens the game where it is hosted.
+    std::string shareLink;
     std::uint64_t seed = 1;
     bool developer = false;
     /// The sound effects are made once the first frame is drawn, as the music is, instead of before it

@@ -71,6 +71,24 @@ EM_JS(void, juggle_js_client_scale, (float* sx, float* sy), {
     HEAPF32[sy >> 2] = canvas.height > 0 ? rect.height / canvas.height : 1;
 });
 
+// The page's own address without its query or fragment (an invite's "?ref=..." is not passed on): the
+// link a player shares, unless the settings name another.
+EM_JS(char*, juggle_js_page_address, (), {
+    const text = location.protocol === 'http:' || location.protocol === 'https:'
+                     ? location.origin + location.pathname : "";
+    const size = lengthBytesUTF8(text) + 1;
+    const out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+
+std::string PageAddress() {
+    char* text = juggle_js_page_address();
+    std::string out = text ? text : "";
+    std::free(text);
+    return out;
+}
+
 /// Everything of one page: the platform and mixer for the page's life, the game for one run of it
 /// (a quit saves and starts a new run at the start menu).
 struct Page {
@@ -103,6 +121,7 @@ app::GameAppConfig ConfigOf(const app::Options& options) {
     config.settingsPath = options.settings.value_or("");
     config.seed = options.seed;
     config.developer = options.developer;
+    config.shareLink = PageAddress();
     return config;
 }
 

@@ -34,15 +34,15 @@ void Read(const Json& j, const char* key, double& out, bool allowAnyNumber = fal
 }
 } // namespace
 
-GameSettings GameSettings::Load(const std::string& path, engine::Log& log) {
-    GameSettings s;
+GameSettings GameSettings::Load(const std::string& path, engine::Log& log, const GameSettings& defaults) {
+    GameSettings s = defaults;
     std::error_code missing;
     if (!std::filesystem::exists(std::filesystem::symlink_status(path, missing))) return s;
     try {
         // Keys sorted, not in file order: a lookup is a search of a tree, never of the whole file.
         const Json j = engine::ParseBoundedJson<Json>(engine::ReadBoundedFile(path, maxFileSize), true);
         if (!j.is_object()) throw std::runtime_error("expected a JSON object");
-        GameSettings read;
+        GameSettings read = defaults;
         Read(j, "shareLink", read.shareLink);
         Read(j, "applicationId", read.applicationId);
         Read(j, "developerTools", read.developerTools);
@@ -69,12 +69,12 @@ GameSettings GameSettings::Load(const std::string& path, engine::Log& log) {
                 log.Warn("Settings " + path + ": unknown key '" + it.key() + "' ignored");
         if (read.shareLink.empty() || read.shareLink.find('\0') != std::string::npos) {
             log.Warn("Settings " + path + ": 'shareLink' is empty or holds a NUL byte; using the default link");
-            read.shareLink = GameSettings{}.shareLink;
+            read.shareLink = defaults.shareLink;
         } else if (read.shareLink.size() > maxShareLinkBytes) {
             log.Warn("Settings " + path + ": 'shareLink' is " + std::to_string(read.shareLink.size()) +
                       " bytes, more than a QR code holds (" + std::to_string(maxShareLinkBytes) +
                       "); using the default link");
-            read.shareLink = GameSettings{}.shareLink;
+            read.shareLink = defaults.shareLink;
         }
         s = read;
     } catch (const std::exception& e) {
@@ -82,5 +82,7 @@ GameSettings GameSettings::Load(const std::string& path, engine::Log& log) {
     }
     return s;
 }
+
+GameSettings GameSettings::Load(const std::string& path, engine::Log& log) { return Load(path, log, GameSettings{}); }
 
 } // namespace game

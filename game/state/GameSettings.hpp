@@ -35,6 +35,8 @@ struct GameSettings {
 
     /// Reads a settings file. A missing file gives the defaults silently; a broken one gives the defaults
     /// and one clear log line. Unknown keys, inside "ads" too, are named in the log and ignored.
+    /// `defaults` are what the file does not name (the browser's share link is the page's own address).
+    static GameSettings Load(const std::string& path, engine::Log& log, const GameSettings& defaults);
     static GameSettings Load(const std::string& path, engine::Log& log);
 };
 

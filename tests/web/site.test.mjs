@@ -254,6 +254,12 @@ describe('the browser build on a phone', { concurrency: false }, () => {
     assert.ok(best(over) >= played.score, `best ${best(over)} after a game of ${played.score} or more`);
   });
 
+  it('shares the page\'s own address from the invite screen', async () => {
+    await tapUntil('Challenge Friend Button', (s) => s.scene.name === 'LinkScene', 'the invite screen');
+    const copied = await tapUntil('Copy Link', (s) => s.clipboard !== '', 'the link copied');
+    assert.equal(copied.clipboard, new URL(site.url).origin + '/');
+  });
+
   it('keeps the best score and the coins across a reload', async () => {
     const earlier = await dump();
     const reloaded = await start(() => page.reload({ waitUntil: 'load' }));

@@ -88,4 +88,29 @@ TEST(GameSettings, AnEmptyShareLinkOrAMisspeltAdsKeyIsNamedAndTheRestCounts) {
     fs::remove(path);
 }
 
+TEST(GameSettings, WhatTheFileDoesNotNameComesFromTheDefaultsGiven) {
+    const fs::path path = fs::temp_directory_path() / ("juggle-given-" + std::to_string(::getpid()) + ".json");
+    GameSettings given;
+    given.shareLink = "https://games.example.org/juggle/";
+    const struct {
+        const char* what;
+        const char* text;  ///< nullptr: no file
+        const char* link;
+    } cases[] = {
+        {"no file", nullptr, "https://games.example.org/juggle/"},
+        {"a file without a link", R"({"applicationId": "com.other"})", "https://games.example.org/juggle/"},
+        {"a file with its own link", R"({"shareLink": "https://x.example/"})", "https://x.example/"},
+        {"an empty link", R"({"shareLink": ""})", "https://games.example.org/juggle/"},
+        {"a broken file", "{", "https://games.example.org/juggle/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(path);
+        if (c.text) std::ofstream(path, std::ios::binary) << c.text;
+        engine::Log log;
+        EXPECT_EQ(GameSettings::Load(path.string(), log, given).shareLink, c.link);
+    }
+    fs::remove(path);
+}
+
 } // namespace
