@@ -316,6 +316,25 @@ describe('the browser build on a phone', { concurrency: false }, () => {
     }
   });
 
+  it('starts in a browser with no IndexedDB, says so, and keeps the sound switch in its other copy', async () => {
+    const context = await chromium.browser.createBrowserContext();
+    const main = page;
+    try {
+      page = await context.newPage();
+      await page.setViewport(PHONE);
+      await page.evaluateOnNewDocument(() => Object.defineProperty(window, 'indexedDB', { get: () => undefined }));
+      await start(() => page.goto(site.url, { waitUntil: 'load' }));
+      const banner = await page.$eval('#storage-banner', (e) => (e.hidden ? '' : e.textContent));
+      assert.match(banner, /no IndexedDB/);
+      await tapUntil('Sound On', (state) => state.statics['GameControl.soundOn'] === false, 'the sound switched off');
+      const reloaded = await start(() => page.reload({ waitUntil: 'load' }));
+      assert.equal(reloaded.statics['GameControl.soundOn'], false);
+    } finally {
+      page = main;
+      await context.close();
+    }
+  });
+
   it('starts again with the network cut, from its offline copy', async () => {
     const earlier = await dump();
     await page.evaluate(async () => {

@@ -83,6 +83,16 @@ EM_JS(void, juggle_js_mount, (const char* path), {
     const mount = function() {
         if (mounted) return;
         mounted = true;
+        if (typeof indexedDB === "undefined") {
+            // No IndexedDB at all, where its file system would stop the program at its first sync: the
+            // copies in localStorage alone keep the files.
+            try { FS.mkdirTree(folder); } catch (e) {}
+            tell('read from', 'this browser has no IndexedDB');
+            restore();
+            Module['juggleStorage'].noIndexedDB = true;
+            Module['juggleStorage'].ready = true;
+            return;
+        }
         try {
             FS.mkdirTree(folder);
             FS.mount(IDBFS, {}, folder);
@@ -126,6 +136,7 @@ EM_JS(int, juggle_js_storage_ready, (), { return Module['juggleStorage'] && Modu
 EM_JS(void, juggle_js_sync, (), {
     const storage = Module['juggleStorage'];
     storage.mirror();
+    if (storage.noIndexedDB) return;
     if (storage.busy) {
         storage.again = true;
         return;
