@@ -99,6 +99,13 @@ bool ScenesAhead::AfterFrame(engine::Engine& engine, engine::Renderer& renderer)
     return true;
 }
 
+bool SceneDrawer::SceneJustLoaded(const engine::Engine& engine) {
+    const std::uint64_t loads = engine.GetScenes().GetLoadCount();
+    const bool loaded = loadsSeen && *loadsSeen != loads;
+    loadsSeen = loads;
+    return loaded;
+}
+
 void SceneDrawer::Fill(engine::Engine& engine, engine::DrawList& list) {
     list.Clear();
     if (engine::SceneObject* camera = engine.GetMainCamera())

@@ -4,6 +4,8 @@
 // An object moved by a body is drawn between its last two physics poses (SceneObject::DrawnPosition).
 // Drawing only: nothing here changes the game.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,9 +23,17 @@ class SceneDrawer {
 public:
     /// Fills `list` (cleared first) with what the engine's world shows now.
     void Fill(engine::Engine& engine, engine::DrawList& list);
+    /// Whether a scene was loaded since the last look, that is in the frame just run (asked once a
+    /// frame). A new scene's objects get their first-frame hooks only in the next frame, so a picture
+    /// of this one would show them as their file has them for a frame (a best of 0, a store without its
+    /// buttons): the window and the browser keep the last picture up instead. False at the first look.
+    bool SceneJustLoaded(const engine::Engine& engine);
     /// Fills `list` (cleared first) with the sprites of a scene not built yet, as its file places them,
     /// seen through its camera: what its first frame draws, but where its behaviours move things first.
     static void FillPlanned(const std::vector<engine::ObjectPlan>& plans, engine::DrawList& list);
+
+private:
+    std::optional<std::uint64_t> loadsSeen;
 };
 
 /// The game's other scenes' large pictures (a background) started ahead (Renderer::MakeAhead) once the

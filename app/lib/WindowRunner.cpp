@@ -162,13 +162,14 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
                 shownScene = engine.GetScenes().GetActiveSceneName();
                 log.Write("Showing scene \"" + shownScene + "\"");
             }
-            drawer.Fill(engine, list);
-            renderer->Draw(list);
-            platform.SetOutputSize(renderer->GetView().GetOutputWidth(), renderer->GetView().GetOutputHeight());
-
             if (framesLeft > 0) --framesLeft;
             const bool last = engine.IsQuitRequested() || framesLeft == 0 ||
                               (endTime >= 0 && platform.RealTime() >= endTime);
+            // A frame that loaded a scene keeps the last picture up (its objects start in the next).
+            if (drawer.SceneJustLoaded(engine) && !last) continue;
+            drawer.Fill(engine, list);
+            renderer->Draw(list);
+            platform.SetOutputSize(renderer->GetView().GetOutputWidth(), renderer->GetView().GetOutputHeight());
             if (last && options.screenshot && !renderer->SavePng(*options.screenshot)) {
                 err << "juggle: cannot write the screenshot " << *options.screenshot << '\n';
                 code = 1;

@@ -138,6 +138,7 @@ void StartGame(Page& p) {
     app::RegisterGameImages(*p.renderer, p.game->Settings());
     p.game->Start();
     p.shownScene.clear();
+    p.drawer = app::SceneDrawer{};  // a new game counts its scene loads anew
 }
 
 /// Quitting in a browser: the game saves (its objects are switched off), its files go to the browser's
@@ -178,15 +179,18 @@ void RunOneFrame(Page& p) {
         p.log.Write("Showing scene \"" + p.shownScene + "\"");
         juggle_js_tell_scene(p.shownScene.c_str());
     }
-    p.drawer.Fill(engine, p.list);
-    p.renderer->Draw(p.list);
-    p.platform->SetOutputSize(p.renderer->GetView().GetOutputWidth(), p.renderer->GetView().GetOutputHeight());
-    p.renderer->Present();
-    if (p.ahead.AfterFrame(engine, *p.renderer)) {
-        p.aheadState = Page::AheadState::Working;
-        p.bandAfterFrame = !juggle_js_when_idle();
+    // A frame that loaded a scene keeps the last picture up (its objects start in the next).
+    if (!p.drawer.SceneJustLoaded(engine)) {
+        p.drawer.Fill(engine, p.list);
+        p.renderer->Draw(p.list);
+        p.platform->SetOutputSize(p.renderer->GetView().GetOutputWidth(), p.renderer->GetView().GetOutputHeight());
+        p.renderer->Present();
+        if (p.ahead.AfterFrame(engine, *p.renderer)) {
+            p.aheadState = Page::AheadState::Working;
+            p.bandAfterFrame = !juggle_js_when_idle();
+        }
+        if (p.bandAfterFrame && p.aheadState == Page::AheadState::Working) juggle_js_after_frame();
     }
-    if (p.bandAfterFrame && p.aheadState == Page::AheadState::Working) juggle_js_after_frame();
     if (!p.firstFrameTold) {
         p.firstFrameTold = true;
         juggle_js_tell_first_frame();

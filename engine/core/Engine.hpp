@@ -48,6 +48,7 @@ public:
     PhysicsWorld& GetPhysics() { return *physics; }
     World& GetWorld() { return *world; }
     SceneManager& GetScenes() { return *scenes; }
+    const SceneManager& GetScenes() const { return *scenes; }
     AudioMixer& GetMixer() { return *mixer; }
 
     /// One frame: input, first-frame hooks, physics, every-frame hooks, routines, service steps, end of

@@ -129,6 +129,7 @@ void SceneManager::ApplyPendingLoad() {
 }
 
 void SceneManager::Load(const std::string& name) {
+    ++loads;
     engine.GetWorld().RemoveSceneObjects();
     activeName = name;
     activeIndex = BuildIndexOf(name);

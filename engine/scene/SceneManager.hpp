@@ -3,6 +3,7 @@
 // the end of the frame: the old scene's objects go (except those kept across loads), then the new scene's
 // objects are made in file order.
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -43,6 +44,8 @@ public:
 
     const std::string& GetActiveSceneName() const { return activeName; }
     int GetActiveBuildIndex() const { return activeIndex; }
+    /// How many loads have been carried out (LoadNow's too): a change says a frame loaded a scene.
+    std::uint64_t GetLoadCount() const { return loads; }
 
     /// A copy of one of the active scene's templates, at a position and rotation; null (and a log line)
     /// when there is no such template.
@@ -72,6 +75,7 @@ private:
     std::optional<std::string> pending;
     std::string activeName;
     int activeIndex = -1;
+    std::uint64_t loads = 0;
 };
 
 } // namespace engine

@@ -79,6 +79,26 @@ TEST(SceneDrawer, EveryActiveObjectIsDrawnWithItsTransformThroughTheMainCamera) 
     EXPECT_EQ(t.z, -1);
 }
 
+TEST(SceneDrawer, AFrameThatLoadsASceneIsNotShownUntilTheNewObjectsHaveStarted) {
+    EngineFixture f(TestRegistry());
+    f.AddScene(R"({"name": "First", "objects": [{"name": "A", "behaviours": [{"type": "HookRecorder"}]}]})");
+    f.AddScene(R"({"name": "Second", "objects": [{"name": "B", "behaviours": [{"type": "HookRecorder"}]}]})");
+    f.Load("First");
+    f.Frame();
+    app::SceneDrawer drawer;
+    EXPECT_FALSE(drawer.SceneJustLoaded(*f.engine));  // the first scene starts before its first picture
+    f.Frame();
+    EXPECT_FALSE(drawer.SceneJustLoaded(*f.engine));
+    f.engine->GetScenes().LoadScene("Second");
+    f.Frame();
+    ASSERT_TRUE(f.log.Contains("B.OnEnable"));
+    ASSERT_FALSE(f.log.Contains("B.OnStart"));
+    EXPECT_TRUE(drawer.SceneJustLoaded(*f.engine));
+    f.Frame();
+    ASSERT_TRUE(f.log.Contains("B.OnStart"));
+    EXPECT_FALSE(drawer.SceneJustLoaded(*f.engine));
+}
+
 TEST(SceneDrawer, NearerThingsCoverFartherOnesWhateverTheirOrderInTheScene) {
     struct Case {
         float redZ, blueZ;
