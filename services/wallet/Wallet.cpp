@@ -332,7 +332,8 @@ Wallet::OpenOutcome Wallet::OpenFile(const std::filesystem::path& dataFolder) {
     const auto refused = [](std::string reason) { return OpenOutcome{std::move(reason), false}; };
     std::error_code error;
     std::filesystem::create_directories(dataFolder, error);
-    if (error) return {"cannot create the folder " + dataFolder.string() + " (" + error.message() + ")", true};
+    // No path here: the reason goes into a purchase's refusal on screen too, and the log names the file.
+    if (error) return {"its folder cannot be made: " + error.message(), true};
 
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         return failed(ErrorOf(db));

@@ -189,12 +189,15 @@ TEST(WalletStorageTest, AWalletWaitingForItsFileKeepsEveryChangeAndShowsTheFileO
 
     EXPECT_TRUE(wallet.IsPersistent());
     ASSERT_EQ(log.GetEntries().size(), 1u);
-    EXPECT_NE(log.GetEntries()[0].find("cannot open " + (data / "wallet.db").string() + ": cannot create the folder " +
-                                       data.string()),
+    EXPECT_NE(log.GetEntries()[0].find("cannot open " + (data / "wallet.db").string() + ": its folder cannot be made: "),
               std::string::npos)
         << log.GetEntries()[0];
-    EXPECT_EQ(wallet.IncreaseBalance("coins", 3), 3);
+    EXPECT_EQ(wallet.IncreaseBalance("coins", 18), 18);
     wallet.SetOwnedCount("star_01", 1);
+    // The refusal on screen names no path, which can be long enough to fill the store's message lines.
+    EXPECT_EQ(wallet.Purchase("split_01").message.rfind("Not bought: the wallet cannot be saved right now (its "
+                                                         "folder cannot be made: ", 0),
+              0u);
     EXPECT_FALSE(wallet.Flush());  // and the worker is idle until the next Poll
     EXPECT_EQ(walletTest::ReadBytes(data), "a file, not a folder");
 
@@ -210,11 +213,11 @@ TEST(WalletStorageTest, AWalletWaitingForItsFileKeepsEveryChangeAndShowsTheFileO
         wallet.Poll();
     }
     ASSERT_TRUE(wallet.IsKeeping());
-    EXPECT_EQ(wallet.GetBalances(), (Entries{{"coins", 43}}));
+    EXPECT_EQ(wallet.GetBalances(), (Entries{{"coins", 58}}));
     EXPECT_EQ(wallet.GetOwnedCount("star_01"), 1);
     EXPECT_TRUE(wallet.Purchase("trash_01").Succeeded());
     auto raw = walletTest::OpenRaw(data / "wallet.db");
-    EXPECT_EQ(walletTest::StoredBalance(raw.get(), "coins"), 28);
+    EXPECT_EQ(walletTest::StoredBalance(raw.get(), "coins"), 43);
     EXPECT_EQ(walletTest::StoredCount(raw.get(), "star_01"), 1);
     EXPECT_EQ(walletTest::StoredCount(raw.get(), "trash_01"), 1);
     EXPECT_EQ(wallet.CheckIntegrity(), "ok");
