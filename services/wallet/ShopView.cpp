@@ -80,7 +80,7 @@ std::string ShopView::LabelOf(const Wallet& wallet, const ShopItem& item, const 
         return level + price + "\nafter level " + std::to_string(item.level - 1);
     case ButtonState::CannotPay: {
         const std::int32_t held = wallet.GetBalance(ShopCatalogue::Currency);
-        return level + price + "\nneed " + std::to_string(item.price - held) + " more";
+        return level + price + "\nneed " + std::to_string(item.price - held);  // "more" would pass the pill
     }
     }
     return level;

@@ -5,7 +5,7 @@
 //   - owned:                green, "Owned";
 //   - buyable:              blue, the price in coins;
 //   - the level below is not owned yet: grey with a padlock, the price, "after level N-1";
-//   - the balance cannot pay: grey with a padlock, the price in red, "need M more".
+//   - the balance cannot pay: grey with a padlock, the price in red, "need M" (M coins more).
 // The label is drawn by a caption object just in front of the button, moved right of the padlock or the
 // tick so that neither covers the text; the button's own text holds the same label, undrawn.
 // A tap buys through Wallet::Purchase (the debit and the ownership in one transaction) or, when refused,

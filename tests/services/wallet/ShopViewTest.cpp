@@ -113,7 +113,7 @@ TEST_F(ShopViewTest, EachButtonShowsWhatATapWouldDo) {
     wallet.IncreaseBalance("coins", -40);
     Frame();
     EXPECT_EQ(Button("split_01").GetSprite()->sprite, "button_buy_locked");
-    EXPECT_EQ(Button("split_01").GetText()->text, "Level 1\n15 coins\nneed 5 more");
+    EXPECT_EQ(Button("split_01").GetText()->text, "Level 1\n15 coins\nneed 5");
     EXPECT_EQ(Button("split_01").GetBehaviour<services::ShopViewButton>()->state, "cannot pay");
     EXPECT_EQ(Text("Balance"), "10");
 }
