@@ -12,9 +12,10 @@
 namespace game {
 
 namespace {
-// In front of every scene's own objects; the menus' camera shows 5 units above its centre.
+// In front of every scene's own objects, along the bottom edge, where no screen has its score, its
+// coins or its title (the menus' camera shows 5 units either side of its centre).
 constexpr float kZ = -8.0f;
-constexpr float kBelowTop = 0.35f;
+constexpr float kAboveBottom = 0.3f;
 constexpr float kCharacterSize = 0.016f;
 constexpr float kMenuCameraSize = 5.0f;
 } // namespace
@@ -56,7 +57,7 @@ void ProgressNotice::Follow() {
     // The same size on screen whatever the scene's camera shows.
     const float scale = camera->GetCamera()->size / kMenuCameraSize;
     const engine::Vec3 c = camera->GetPosition();
-    const engine::Vec3 want{c.x, c.y + camera->GetCamera()->size - kBelowTop * scale, kZ};
+    const engine::Vec3 want{c.x, c.y - camera->GetCamera()->size + kAboveBottom * scale, kZ};
     const engine::Vec3 now = gameObject().GetPosition();
     if (now.x != want.x || now.y != want.y || now.z != want.z) gameObject().SetPosition(want);
     if (engine::TextMesh* text = gameObject().GetText()) text->characterSize = kCharacterSize * scale;

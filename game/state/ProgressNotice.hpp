@@ -1,5 +1,5 @@
 #pragma once
-// A small line at the top of the screen, "Progress is not being saved", shown for as long as the
+// A small line along the bottom of the screen, "Progress is not being saved", shown for as long as the
 // coins or the save file cannot reach the disk (a full disk, a file another program holds, a save
 // that could not be read and is not written over). It is made when the trouble starts, follows the
 // camera across scenes, and goes when everything is kept again; nothing of it exists otherwise.
