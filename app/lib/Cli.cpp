@@ -66,7 +66,7 @@ int Main(int argc, char** argv) {
         if (!options.screenshotDir) options.screenshotDir = "juggle-screenshots";
         if (!options.frames && !options.seconds && !options.script) options.seconds = 300;  // long enough to lose a game and play again
     }
-    return RunHeadless(options, std::cout, std::cerr, MakeScreenshotFn());
+    return RunHeadless(options, std::cout, std::cerr, MakeScreenshotFn(options.windowSize));
 }
 
 } // namespace app

@@ -136,7 +136,8 @@ F11 or Alt+Enter switches between a window and the full screen.
 
 Options (a value may also be joined: --seed=3):
   --fullscreen        start on the full screen
-  --window WxH        open the window at this size, such as 540x960
+  --window WxH        open the window at this size, such as 540x960 (headless:
+                      the size of the pictures, 720x1280 without it)
   --demo              play the headless autoplay demo (what runs without a display)
   --headless          run without a window, on virtual clocks
   --script FILE       drive a headless run with a script (one command a line)
@@ -150,7 +151,7 @@ Options (a value may also be joined: --seed=3):
   --log FILE          write every development-log entry to FILE
   --dump FILE         write the state dump (JSON) at the end
   --screenshot FILE   write a PNG of the last frame
-  --screenshot-dir D  write a PNG of each scene the run passes into D
+  --screenshot-dir D  write a PNG of each scene a headless run passes into D
   --autoplay          a simple player taps the balls and the pickups
   --dev               show the developer panel
   --help, --version

@@ -53,8 +53,8 @@ bool Screenshooter::Shoot(GameApp& app, const std::string& path, std::string& er
 
 engine::RenderStats Screenshooter::Stats() const { return renderer ? renderer->GetStats() : engine::RenderStats{}; }
 
-ScreenshotFn MakeScreenshotFn() {
-    auto shooter = std::make_shared<Screenshooter>();
+ScreenshotFn MakeScreenshotFn(std::optional<std::pair<int, int>> size) {
+    auto shooter = size ? std::make_shared<Screenshooter>(size->first, size->second) : std::make_shared<Screenshooter>();
     return [shooter](GameApp& app, const std::string& path, std::string& error) {
         return shooter->Shoot(app, path, error);
     };

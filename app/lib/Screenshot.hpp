@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/lib/HeadlessRunner.hpp"
 #include "app/lib/SceneDrawer.hpp"
@@ -50,7 +51,8 @@ private:
     engine::DrawList list;
 };
 
-/// A ScreenshotFn for the headless runner, with a Screenshooter of its own.
-ScreenshotFn MakeScreenshotFn();
+/// A ScreenshotFn for the headless runner, with a Screenshooter of its own, making pictures of `size`
+/// (--window), else of the default size.
+ScreenshotFn MakeScreenshotFn(std::optional<std::pair<int, int>> size = {});
 
 } // namespace app

@@ -34,6 +34,10 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
         err << "juggle: --script drives a headless run; add --headless\n";
         return 2;
     }
+    if (options.screenshotDir) {
+        err << "juggle: --screenshot-dir takes pictures of a headless run; add --headless\n";
+        return 2;
+    }
 
     std::ofstream logFile;
     if (options.log) {

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -99,6 +100,9 @@ TEST_F(CommandLineTest, ABadOptionStopsWithOneLineNamingIt) {
         {{"--headless", "--dt", "-1"}, "--dt"},
         {{"--headless", "--seconds", "nan"}, "--seconds"},
         {{"--headless", "--seed"}, "--seed"},
+        // What only a headless run does is refused in a window, before any window opens.
+        {{"--script", "x.script"}, "--script"},
+        {{"--screenshot-dir", "shots"}, "--screenshot-dir"},
     };
     for (const auto& c : cases) {
         const Outcome run = Juggle(c.args);
@@ -106,6 +110,31 @@ TEST_F(CommandLineTest, ABadOptionStopsWithOneLineNamingIt) {
         EXPECT_EQ(LineCount(run.err), 1) << run.err;
         EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "") << c.named;
+    }
+}
+
+TEST_F(CommandLineTest, AHeadlessPictureHasTheWindowsSizeWhenOneIsGiven) {
+    const struct {
+        std::vector<std::string> size;
+        std::uint32_t width, height;
+    } cases[] = {{{}, 720, 1280}, {{"--window", "390x844"}, 390, 844}};
+    for (const auto& c : cases) {
+        const fs::path shot = dir_ / "shot.png";
+        std::vector<std::string> args{"--headless", "--frames", "2", "--data-dir", (dir_ / "data").string(),
+                                      "--screenshot", shot.string()};
+        args.insert(args.end(), c.size.begin(), c.size.end());
+        const Outcome run = Juggle(args);
+        ASSERT_EQ(run.exit, 0) << run.err;
+        // A PNG's size is in its header chunk, big-endian, from byte 16.
+        const std::string png = ReadFile(shot);
+        ASSERT_GE(png.size(), 24u);
+        const auto word = [&](std::size_t at) {
+            std::uint32_t v = 0;
+            for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(png[at + i]);
+            return v;
+        };
+        EXPECT_EQ(word(16), c.width);
+        EXPECT_EQ(word(20), c.height);
     }
 }
 
