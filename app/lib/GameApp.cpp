@@ -50,6 +50,7 @@ GameApp::GameApp(engine::Platform& platform, engine::AudioMixer& mixer, engine::
     engine->Provide(wallet.get());
     engine->Provide(&settings);
     engine->Provide<services::ShopItemEffects>(&powerupEffects);
+    engine->Provide<services::ShopSound>(&shopSound);
     engine->GetScenes().LoadBuildList(config.scenesDir);
     engine->GetScenes().CheckAll();
 }

@@ -9,6 +9,7 @@
 #include "app/lib/DataFolderLock.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/scene/Registry.hpp"
+#include "game/audio/SoundOn.hpp"
 #include "game/play/PowerupEffects.hpp"
 #include "game/state/GameSettings.hpp"
 
@@ -62,6 +63,7 @@ private:
     std::unique_ptr<DataFolderLock> lock;  // taken before anything in the folder is read
     game::GameSettings settings;
     game::PowerupEffects powerupEffects;   ///< what each store level gives, for the buy buttons
+    game::ShopSoundSwitch shopSound;       ///< whether the store plays its purchase sound
     std::unique_ptr<services::Wallet> wallet;
     std::unique_ptr<engine::Engine> engine;
     GameAppConfig config;

@@ -2,7 +2,6 @@
 #include "game/Behaviours.hpp"
 #include "game/audio/MenuTap.hpp"
 #include "game/audio/PlayBackgroundMusic.hpp"
-#include "game/audio/PurchaseChime.hpp"
 #include "game/audio/RestartMusic.hpp"
 #include "game/audio/SoundSettings.hpp"
 
@@ -13,7 +12,6 @@ void RegisterAudioBehaviours(engine::Registry& registry) {
     RestartMusic::Describe(registry);
     SoundSettings::Describe(registry);
     MenuTap::Describe(registry);
-    PurchaseChime::Describe(registry);
 }
 
 } // namespace game

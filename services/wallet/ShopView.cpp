@@ -9,6 +9,7 @@
 #include "engine/scene/SceneManager.hpp"
 #include "services/wallet/ShopCatalogue.hpp"
 #include "services/wallet/ShopItemEffects.hpp"
+#include "services/wallet/ShopSound.hpp"
 #include "services/wallet/ShopViewButton.hpp"
 #include "services/wallet/Wallet.hpp"
 
@@ -184,8 +185,9 @@ PurchaseResult ShopView::Buy(const std::string& itemKey) {
     // A refusal for want of coins is kept up to date as the balance changes, until the next tap.
     followedItem = result.status == PurchaseStatus::NotEnoughCoins ? itemKey : std::string();
     Refresh();
-    // For whatever in the scene answers it (the store's chime); the view itself plays nothing.
-    if (result.Succeeded()) gameObject().SendMessage("OnItemBought");
+    if (result.Succeeded())
+        if (const ShopSound* sound = engine().Service<ShopSound>(); sound && sound->IsSoundOn())
+            if (engine::AudioSource* s = boughtSound.Get()) s->Play();
     return result;
 }
 
@@ -194,14 +196,14 @@ void ShopView::Describe(engine::Registry& r) {
         .Field("buttonTemplate", &ShopView::buttonTemplate)
         .Field("balanceText", &ShopView::balanceText)
         .Field("messageText", &ShopView::messageText)
+        .Field("boughtSound", &ShopView::boughtSound)
         .Field("columnSpacing", &ShopView::columnSpacing)
         .Field("rowSpacing", &ShopView::rowSpacing)
         .Field("headingOffset", &ShopView::headingOffset)
         .Field("captionShift", &ShopView::captionShift)
         .Field("buyableSprite", &ShopView::buyableSprite)
         .Field("ownedSprite", &ShopView::ownedSprite)
-        .Field("lockedSprite", &ShopView::lockedSprite)
-        .MaySend("OnItemBought");
+        .Field("lockedSprite", &ShopView::lockedSprite);
 }
 
 } // namespace services

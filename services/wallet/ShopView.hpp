@@ -9,8 +9,8 @@
 // The label is drawn by a caption object just in front of the button, moved right of the padlock or the
 // tick so that neither covers the text; the button's own text holds the same label, undrawn.
 // A tap buys through Wallet::Purchase (the debit and the ownership in one transaction) or, when refused,
-// explains why and takes nothing. The game's own code never buys; only this view does. A purchase sends
-// "OnItemBought" to the view's own object, for the scene's sound to answer.
+// explains why and takes nothing. The game's own code never buys; only this view does. A purchase plays
+// the view's purchase sound while the player's sound is on (the ShopSound service says).
 // The message line is broken into lines of about InLines' length, which the narrowest phone shows whole.
 //
 // Lives on one scene object; the buttons are copies of the scene's template and belong to the scene.
@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/core/AudioSource.hpp"
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/TextMesh.hpp"
@@ -44,6 +45,7 @@ public:
     engine::PrefabRef buttonTemplate;                    ///< a button with a sprite, a text and a collider
     engine::ComponentRef<engine::TextMesh> balanceText;  ///< shows the coin balance
     engine::ComponentRef<engine::TextMesh> messageText;  ///< explains the last tap
+    engine::ComponentRef<engine::AudioSource> boughtSound;  ///< played once an item is bought
     float columnSpacing = 1.38f;   ///< world units between the power-up columns
     float rowSpacing = 0.86f;      ///< world units between levels
     float headingOffset = 0.6f;    ///< the power-up's name sits this far above level 1

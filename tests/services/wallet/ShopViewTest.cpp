@@ -12,6 +12,7 @@
 #include "engine/scene/Registry.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "services/wallet/ShopCatalogue.hpp"
+#include "services/wallet/ShopSound.hpp"
 #include "services/wallet/ShopView.hpp"
 #include "services/wallet/ShopViewButton.hpp"
 #include "services/wallet/Wallet.hpp"
@@ -42,8 +43,10 @@ protected:
             "objects": [
                 {"name": "Balance", "text": {"text": "?"}},
                 {"name": "Message", "text": {"text": ""}},
+                {"name": "Bought Sound", "audio": {"clip": "purchase_complete"}},
                 {"name": "Shop View", "position": [0, 1.6, -2], "behaviours": [{"type": "ShopView",
-                    "buttonTemplate": "Buy Button", "balanceText": "Balance", "messageText": "Message"}]}]})"));
+                    "buttonTemplate": "Buy Button", "balanceText": "Balance", "messageText": "Message",
+                    "boughtSound": "Bought Sound"}]}]})"));
     }
     void Open() {
         engine->GetScenes().LoadNow("Shop");
@@ -142,6 +145,25 @@ TEST_F(ShopViewTest, ATapBuysOrExplainsAndTakesNothing) {
     EXPECT_EQ(wallet.GetOwnedCount("multiply_01"), 1);
     EXPECT_EQ(wallet.GetOwnedCount("multiply_02"), 0);
     EXPECT_EQ(Button("multiply_01").GetBehaviour<services::ShopViewButton>()->state, "owned");
+}
+
+TEST_F(ShopViewTest, APurchasePlaysTheBoughtSoundWhileThePlayersSoundIsOn) {
+    struct Switch : services::ShopSound {
+        bool on = true;
+        bool IsSoundOn() const override { return on; }
+    } sound;
+    engine->Provide<services::ShopSound>(&sound);
+    wallet.IncreaseBalance("coins", 100);
+    Open();
+    const auto plays = [&] { return engine->GetWorld().Find("Bought Sound")->GetAudio()->GetPlays(); };
+    Button("split_02").SendMessage("OnTouchDown");  // refused: level 1 comes first
+    EXPECT_EQ(plays(), 0);
+    Button("split_01").SendMessage("OnTouchDown");
+    EXPECT_EQ(plays(), 1);
+    sound.on = false;
+    Button("split_02").SendMessage("OnTouchDown");
+    EXPECT_EQ(wallet.GetOwnedCount("split_02"), 1);
+    EXPECT_EQ(plays(), 1);  // bought in silence
 }
 
 TEST(ShopViewMessageTest, ALongMessageIsBrokenIntoEvenLinesAtSpaces) {
