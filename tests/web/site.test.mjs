@@ -317,21 +317,28 @@ describe('the browser build on a phone', { concurrency: false }, () => {
   });
 
   it('starts in a browser with no IndexedDB, says so, and keeps the sound switch in its other copy', async () => {
-    const context = await chromium.browser.createBrowserContext();
+    // Missing, and a getter that throws (as some private modes have it).
+    const browsers = [
+      () => Object.defineProperty(window, 'indexedDB', { get: () => undefined }),
+      () => Object.defineProperty(window, 'indexedDB', { get: () => { throw new DOMException('insecure', 'SecurityError'); } }),
+    ];
     const main = page;
-    try {
-      page = await context.newPage();
-      await page.setViewport(PHONE);
-      await page.evaluateOnNewDocument(() => Object.defineProperty(window, 'indexedDB', { get: () => undefined }));
-      await start(() => page.goto(site.url, { waitUntil: 'load' }));
-      const banner = await page.$eval('#storage-banner', (e) => (e.hidden ? '' : e.textContent));
-      assert.match(banner, /no IndexedDB/);
-      await tapUntil('Sound On', (state) => state.statics['GameControl.soundOn'] === false, 'the sound switched off');
-      const reloaded = await start(() => page.reload({ waitUntil: 'load' }));
-      assert.equal(reloaded.statics['GameControl.soundOn'], false);
-    } finally {
-      page = main;
-      await context.close();
+    for (const withoutIndexedDB of browsers) {
+      const context = await chromium.browser.createBrowserContext();
+      try {
+        page = await context.newPage();
+        await page.setViewport(PHONE);
+        await page.evaluateOnNewDocument(withoutIndexedDB);
+        await start(() => page.goto(site.url, { waitUntil: 'load' }));
+        const banner = await page.$eval('#storage-banner', (e) => (e.hidden ? '' : e.textContent));
+        assert.match(banner, /no IndexedDB, so your progress is kept in its smaller local storage/);
+        await tapUntil('Sound On', (state) => state.statics['GameControl.soundOn'] === false, 'the sound switched off');
+        const reloaded = await start(() => page.reload({ waitUntil: 'load' }));
+        assert.equal(reloaded.statics['GameControl.soundOn'], false);
+      } finally {
+        page = main;
+        await context.close();
+      }
     }
   });
 

@@ -11,14 +11,15 @@ namespace {
 EM_JS(void, juggle_js_mount, (const char* path), {
     const folder = UTF8ToString(path);
     Module['juggleStorage'] = {ready: false, busy: false, again: false};
-    const tell = function(what, err) {
-        const message = "Your progress could not be " + what + " this browser's storage (" +
-                        ((err && (err.message || err.name)) || err) +
-                        "). The game goes on, but closing the page may lose it.";
+    const say = function(message) {
         if (message === Module['juggleStorage'].told) return;  // said once, not at every save
         Module['juggleStorage'].told = message;
         console.warn(message);
         if (typeof Module['onJuggleStorageError'] === 'function') Module['onJuggleStorageError'](message);
+    };
+    const tell = function(what, err) {
+        say("Your progress could not be " + what + " this browser's storage (" +
+            ((err && (err.message || err.name)) || err) + "). The game goes on, but closing the page may lose it.");
     };
     Module['juggleStorage'].tell = tell;
     // IndexedDB is written asynchronously, and a page closed in the same instant loses that write. So
@@ -83,11 +84,17 @@ EM_JS(void, juggle_js_mount, (const char* path), {
     const mount = function() {
         if (mounted) return;
         mounted = true;
-        if (typeof indexedDB === "undefined") {
-            // No IndexedDB at all, where its file system would stop the program at its first sync: the
-            // copies in localStorage alone keep the files.
+        // No IndexedDB at all (missing, null, or a getter that throws, as some private modes have),
+        // where its file system would stop the program at its first sync: the copies in localStorage
+        // alone keep the files.
+        let idb = null;
+        try { idb = indexedDB; } catch (e) {}
+        if (!idb) {
             try { FS.mkdirTree(folder); } catch (e) {}
-            tell('read from', 'this browser has no IndexedDB');
+            let local = false;
+            try { local = !!localStorage; } catch (e) {}
+            if (local) say("This browser offers no IndexedDB, so your progress is kept in its smaller local storage alone.");
+            else tell('kept in', 'this browser offers neither IndexedDB nor local storage');
             restore();
             Module['juggleStorage'].noIndexedDB = true;
             Module['juggleStorage'].ready = true;

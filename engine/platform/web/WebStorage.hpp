@@ -1,5 +1,6 @@
 #pragma once
-// The data folder in a browser: an IndexedDB-backed folder of Emscripten's file system. Its files are
+// The data folder in a browser: an IndexedDB-backed folder of Emscripten's file system (in a browser
+// without IndexedDB, the localStorage copies below alone keep it). Its files are
 // read from the browser's storage once before the game starts, then written back whenever they change
 // (the save file after each save, the wallet after each purchase). When the browser refuses the
 // storage or it is full, the page is told (Module.onJuggleStorageError) and the game goes on in memory.
