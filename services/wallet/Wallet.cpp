@@ -438,8 +438,20 @@ void Wallet::WriteOut(sqlite3* db, Shared& shared) {
     {
         std::lock_guard lock(shared.mutex);
         batch.assign(shared.pending.begin(), shared.pending.end());
+        if (batch.empty() && shared.failure.empty()) return;
     }
-    if (batch.empty()) return;
+    if (batch.empty()) {
+        // Nothing to write, yet a failure stands: that of a purchase it refused. Once the write lock
+        // can be had again the file takes writes; else the failure, with nothing left to write that
+        // would clear it, stood until the next coin (the notice up, the store's refusal standing).
+        const std::string error = Execute(db, "BEGIN IMMEDIATE");
+        if (error.empty()) Execute(db, "ROLLBACK");
+        std::lock_guard lock(shared.mutex);
+        shared.changed = true;
+        if (error.empty()) shared.failure.clear();
+        else shared.failure = error;
+        return;
+    }
 
     std::string error = Execute(db, "BEGIN IMMEDIATE");
     std::map<std::uint64_t, PurchaseResult> answers;

@@ -196,4 +196,22 @@ TEST_F(PurchaseTest, APurchaseTheFileCannotTakeIsRefusedAndTakesNothing) {
     EXPECT_EQ(walletTest::StoredBalance(other.get(), "coins"), 40);
 }
 
+// With nothing else on its way to the file, the refusal's failure still ends once the file is free.
+TEST_F(PurchaseTest, ARefusedPurchaseAloneIsNoLongerAFailureOnceTheFileIsFree) {
+    {
+        Wallet wallet(log, folder.Path());
+        wallet.IncreaseBalance("coins", 50);
+    }
+    Wallet wallet(log, folder.Path(), std::chrono::milliseconds(20));
+    auto other = walletTest::OpenRaw(folder.File());
+    walletTest::ExecRaw(other.get(), "BEGIN IMMEDIATE");
+    EXPECT_EQ(wallet.Purchase("split_01").status, PurchaseStatus::NotStored);
+    EXPECT_FALSE(wallet.Flush() && wallet.IsKeeping());  // the file is still held
+
+    walletTest::ExecRaw(other.get(), "ROLLBACK");
+    ASSERT_TRUE(wallet.Flush());
+    EXPECT_TRUE(wallet.IsKeeping());
+    EXPECT_EQ(walletTest::StoredBalance(other.get(), "coins"), 50);
+}
+
 } // namespace
