@@ -146,6 +146,11 @@ void ShopView::Refresh() {
         t->text = std::to_string(wallet->GetBalance(ShopCatalogue::Currency));
     if (!followedItem.empty())
         if (engine::TextMesh* t = messageText.Get()) t->text = InLines(wallet->CheckPurchase(followedItem).message);
+    // A refusal for want of a writable file is taken back once the wallet writes again.
+    if (refusedForStorage && wallet->IsKeeping()) {
+        refusedForStorage = false;
+        if (engine::TextMesh* t = messageText.Get()) t->text = "Saving works again: tap a level to buy it.";
+    }
     const auto items = ShopCatalogue::Items();
     for (std::size_t i = 0; i < buttons.size() && i < items.size(); ++i) {
         engine::SceneObject* button = buttons[i].Get();
@@ -184,6 +189,7 @@ PurchaseResult ShopView::Buy(const std::string& itemKey) {
     if (engine::TextMesh* t = messageText.Get()) t->text = InLines(result.message);
     // A refusal for want of coins is kept up to date as the balance changes, until the next tap.
     followedItem = result.status == PurchaseStatus::NotEnoughCoins ? itemKey : std::string();
+    refusedForStorage = result.status == PurchaseStatus::NotStored;
     Refresh();
     if (result.Succeeded())
         if (const ShopSound* sound = engine().Service<ShopSound>(); sound && sound->IsSoundOn())

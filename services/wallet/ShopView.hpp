@@ -81,6 +81,7 @@ private:
     std::vector<engine::ObjectRef> buttons;   ///< in catalogue order
     std::vector<engine::ObjectRef> captions;  ///< each button's visible label, in the same order
     std::string followedItem;  ///< the item whose "not enough coins" message follows the balance, or empty
+    bool refusedForStorage = false;  ///< the message is a refusal because the wallet could not write
 };
 
 } // namespace services

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/audio/core/RecordingMixer.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/SpriteRenderer.hpp"
@@ -16,6 +19,7 @@
 #include "services/wallet/ShopView.hpp"
 #include "services/wallet/ShopViewButton.hpp"
 #include "services/wallet/Wallet.hpp"
+#include "tests/services/wallet/WalletTestSupport.hpp"
 
 namespace {
 
@@ -164,6 +168,31 @@ TEST_F(ShopViewTest, APurchasePlaysTheBoughtSoundWhileThePlayersSoundIsOn) {
     Button("split_02").SendMessage("OnTouchDown");
     EXPECT_EQ(wallet.GetOwnedCount("split_02"), 1);
     EXPECT_EQ(plays(), 1);  // bought in silence
+}
+
+TEST_F(ShopViewTest, ARefusalForALockedFileIsTakenBackOnceTheWalletWritesAgain) {
+    walletTest::TempFolder folder;
+    services::Wallet stored(log, folder.Path(), std::chrono::milliseconds(20));
+    stored.IncreaseBalance("coins", 50);
+    ASSERT_TRUE(stored.Flush());
+    engine->Provide(&stored);
+    Open();
+    auto other = walletTest::OpenRaw(folder.File());
+    walletTest::ExecRaw(other.get(), "BEGIN IMMEDIATE");
+    Button("split_01").SendMessage("OnTouchDown");
+    EXPECT_EQ(Text("Message").rfind("Not bought: the wallet cannot be saved right", 0), 0u) << Text("Message");
+    Frame();
+    EXPECT_EQ(Text("Message").rfind("Not bought", 0), 0u);  // still true while the file is held
+    walletTest::ExecRaw(other.get(), "ROLLBACK");
+    for (int i = 0; i < 300 && !stored.IsKeeping(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        stored.Poll();
+    }
+    ASSERT_TRUE(stored.IsKeeping());
+    Frame();
+    EXPECT_EQ(Text("Message"), "Saving works again: tap a level to buy it.");
+    EXPECT_EQ(stored.GetOwnedCount("split_01"), 0);
+    engine->Provide(&wallet);
 }
 
 TEST(ShopViewMessageTest, ALongMessageIsBrokenIntoEvenLinesAtSpaces) {
