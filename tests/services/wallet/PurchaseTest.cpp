@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 
 #include <map>
 #include <set>
@@ -59,6 +60,18 @@ TEST(ShopCatalogueTest, FourPowerUpsOfFiveLevelsWithRisingPrices) {
 
 class PurchaseTest : public ::testing::Test {
 protected:
+    /// A wallet file holding `coins`, written by an earlier run.
+    void StoreCoins(std::int32_t coins) {
+        Wallet wallet(log, folder.Path());
+        wallet.IncreaseBalance("coins", coins);
+    }
+    /// Another connection holding the file's write lock, as another program would, until its ROLLBACK.
+    auto HoldFile() {
+        auto other = walletTest::OpenRaw(folder.File());
+        walletTest::ExecRaw(other.get(), "BEGIN IMMEDIATE");
+        return other;
+    }
+
     TempFolder folder;
     engine::Log log;
 };
@@ -169,13 +182,9 @@ TEST_F(PurchaseTest, CheckPurchaseAnswersWithoutBuying) {
 // Another program holds the file past the busy timeout: the purchase is refused, nothing is taken, and
 // the coins granted before it are still on their way to the file.
 TEST_F(PurchaseTest, APurchaseTheFileCannotTakeIsRefusedAndTakesNothing) {
-    {
-        Wallet wallet(log, folder.Path());
-        wallet.IncreaseBalance("coins", 50);
-    }
+    StoreCoins(50);
     Wallet wallet(log, folder.Path(), std::chrono::milliseconds(20));
-    auto other = walletTest::OpenRaw(folder.File());
-    walletTest::ExecRaw(other.get(), "BEGIN IMMEDIATE");
+    auto other = HoldFile();
 
     wallet.IncreaseBalance("coins", 5);
     const auto result = wallet.Purchase("split_01");
@@ -198,13 +207,9 @@ TEST_F(PurchaseTest, APurchaseTheFileCannotTakeIsRefusedAndTakesNothing) {
 
 // With nothing else on its way to the file, the refusal's failure still ends once the file is free.
 TEST_F(PurchaseTest, ARefusedPurchaseAloneIsNoLongerAFailureOnceTheFileIsFree) {
-    {
-        Wallet wallet(log, folder.Path());
-        wallet.IncreaseBalance("coins", 50);
-    }
+    StoreCoins(50);
     Wallet wallet(log, folder.Path(), std::chrono::milliseconds(20));
-    auto other = walletTest::OpenRaw(folder.File());
-    walletTest::ExecRaw(other.get(), "BEGIN IMMEDIATE");
+    auto other = HoldFile();
     EXPECT_EQ(wallet.Purchase("split_01").status, PurchaseStatus::NotStored);
     EXPECT_FALSE(wallet.Flush() && wallet.IsKeeping());  // the file is still held
 
