@@ -14,6 +14,11 @@ save_seconds=${1:-60}
 other_seconds=${2:-5}
 build=${JUGGLE_FUZZ_BUILD:-build/clang}
 out="$build/fuzz"
+# The targets write each input to a file or folder of their own under TMPDIR; a folder of this
+# run's keeps them from piling up in /tmp.
+TMPDIR=$(mktemp -d "${TMPDIR:-/tmp}/juggle-fuzz.XXXXXX")
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
 
 run() {  # run NAME SECONDS [RUNS]
   local name=$1 seconds=$2 runs=${3:-} exe="$out/fuzz_$1"
