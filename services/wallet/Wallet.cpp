@@ -441,11 +441,14 @@ void Wallet::WriteOut(sqlite3* db, Shared& shared) {
         if (batch.empty() && shared.failure.empty()) return;
     }
     if (batch.empty()) {
-        // Nothing to write, yet a failure stands: that of a purchase it refused. Once the write lock
-        // can be had again the file takes writes; else the failure, with nothing left to write that
-        // would clear it, stood until the next coin (the notice up, the store's refusal standing).
-        const std::string error = Execute(db, "BEGIN IMMEDIATE");
-        if (error.empty()) Execute(db, "ROLLBACK");
+        // Nothing to write, yet a failure stands: that of a purchase it refused. With nothing left to
+        // write that would clear it, it stood until the next coin (the notice up, the store's refusal
+        // standing), so the file is tried with a write that changes nothing: the schema's own number.
+        // The write lock alone would not do, as a full disk grants it and then takes no bytes.
+        std::string error = Execute(db, "BEGIN IMMEDIATE");
+        if (error.empty()) error = Execute(db, setSchemaVersion);
+        if (error.empty()) error = Execute(db, "COMMIT");
+        if (!error.empty() && !sqlite3_get_autocommit(db)) Execute(db, "ROLLBACK");
         std::lock_guard lock(shared.mutex);
         shared.changed = true;
         if (error.empty()) shared.failure.clear();

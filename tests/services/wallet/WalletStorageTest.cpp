@@ -315,7 +315,8 @@ TEST_F(WalletLockedFileTest, ChangesStillPendingWhenTheWalletClosesAreNamedAsLos
 }
 
 // A disk that takes no more bytes, made for one child process by its file-size limit: writes fail,
-// the changes wait, a purchase is refused, and once bytes may be written again everything is stored.
+// the changes wait, a purchase is refused (also one with nothing else to write, whose refusal
+// stands while the disk is full), and once bytes may be written again everything is stored.
 TEST_F(WalletLockedFileTest, AFullDiskKeepsChangesPendingRefusesPurchasesAndCatchesUp) {
     const pid_t child = fork();
     ASSERT_NE(child, -1);
@@ -323,12 +324,16 @@ TEST_F(WalletLockedFileTest, AFullDiskKeepsChangesPendingRefusesPurchasesAndCatc
         engine::Log childLog;
         Wallet wallet(childLog, folder.Path(), shortWait);
         std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead of a signal
+        wallet.IncreaseBalance("coins", 40);
+        if (!wallet.Flush()) _exit(17);
         rlimit full{0, RLIM_INFINITY};
         if (setrlimit(RLIMIT_FSIZE, &full) != 0) _exit(10);
-        wallet.IncreaseBalance("coins", 40);
+        if (wallet.Purchase("star_02").status != services::PurchaseStatus::NotStored) _exit(18);
+        if (!wallet.Flush() || wallet.IsKeeping()) _exit(19);  // nothing pending, and still not saving
+        wallet.IncreaseBalance("coins", 1);
         if (wallet.Flush() || wallet.IsKeeping()) _exit(11);
         if (wallet.Purchase("star_02").status != services::PurchaseStatus::NotStored) _exit(12);
-        if (wallet.GetBalance("coins") != 47 || wallet.GetOwnedCount("star_02") != 0) _exit(13);
+        if (wallet.GetBalance("coins") != 48 || wallet.GetOwnedCount("star_02") != 0) _exit(13);
         rlimit room{RLIM_INFINITY, RLIM_INFINITY};
         if (setrlimit(RLIMIT_FSIZE, &room) != 0) _exit(14);
         if (!wallet.Flush() || !wallet.IsKeeping()) _exit(15);
@@ -340,7 +345,7 @@ TEST_F(WalletLockedFileTest, AFullDiskKeepsChangesPendingRefusesPurchasesAndCatc
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the child failed at check " << WEXITSTATUS(status);
     Wallet reopened(log, folder.Path());
-    EXPECT_EQ(reopened.GetBalances(), (Entries{{"coins", 7 + 40 - 40}}));
+    EXPECT_EQ(reopened.GetBalances(), (Entries{{"coins", 7 + 40 + 1 - 40}}));
     EXPECT_EQ(reopened.GetOwnedCounts(), (Entries{{"star_01", 1}, {"star_02", 1}}));
 }
 
