@@ -168,7 +168,8 @@ Environment:
   SDL_VIDEODRIVER     the video driver (x11, wayland); SDL_RENDER_VSYNC=0 turns vsync off
 
 Files:
-  ~/.local/share/juggle   the data folder ($XDG_DATA_HOME/juggle when set):
+  ~/.local/share/juggle   the data folder ($XDG_DATA_HOME/juggle when that is
+                          an absolute path):
                           playerInfo.dat, the wallet, settings.json and
                           window.json (the last window size)
 )";

@@ -1,6 +1,6 @@
 // `juggle` in a browser: the game on the page's canvas, one frame per animation frame of the browser
 // (never a blocking loop), the data folder kept in the browser's storage. The page may pass
-// `Module.arguments` (--seed, --scene, --dev, --settings); the functions below are its window onto
+// `Module.arguments` (--seed, --scene, --dev, --settings, --data-dir); the functions below are its window onto
 // the game (tests find balls through the dump, as the headless runs do).
 
 #include <emscripten.h>
@@ -147,7 +147,7 @@ void Restart(Page& p) {
     p.log.Write("Quit: saving and showing the start menu again");
     p.game->Shutdown();
     p.game.reset();
-    p.storage->Flush();
+    p.storage->SyncIfChanged();
     p.platform->ClearQuit();
     StartGame(p);
 }
@@ -249,7 +249,7 @@ EMSCRIPTEN_KEEPALIVE void juggle_hidden_frame() {
     if (!page || !page->game || page->failed) return;
     page->platform->EnterBackground();
     Frame();
-    page->storage->Flush();
+    page->storage->SyncIfChanged();
 }
 
 EMSCRIPTEN_KEEPALIVE void juggle_shown() {

@@ -12,8 +12,9 @@
 namespace game {
 
 namespace {
-// In front of every scene's own objects, along the bottom edge, where no screen has its score, its
-// coins or its title (the menus' camera shows 5 units either side of its centre).
+// In front of the screens' pictures, texts, balls and pickups (the play field's coins, nearer still,
+// pass over it on their way out), along the bottom edge, where no screen has its score, its coins or
+// its title (the menus' camera shows 5 units either side of its centre).
 constexpr float kZ = -8.0f;
 constexpr float kAboveBottom = 0.3f;
 constexpr float kCharacterSize = 0.016f;

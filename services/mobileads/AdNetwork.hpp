@@ -99,7 +99,7 @@ private:
 
     NetworkSettings settings;
     engine::Engine* engine = nullptr;
-    engine::AudioMixer* mixer = nullptr;  ///< the engine's, which outlives it
+    engine::AudioMixer* mixer = nullptr;  ///< the caller's, which outlives the engine and may serve the next game
     std::unique_ptr<AdOverlay> overlay;
     std::map<int, AdState> ads;
     std::vector<Pending> pending;

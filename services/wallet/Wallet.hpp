@@ -70,7 +70,9 @@ public:
     /// A wallet for this run only (tools, tests, a game started without a data folder). Logs nothing.
     explicit Wallet(engine::Log& log);
 
-    /// Opens or creates `dataFolder`/wallet.db; on failure logs one line and runs in memory.
+    /// Opens or creates `dataFolder`/wallet.db. A file that cannot be used at all (damaged, foreign,
+    /// newer, read-only) is logged in one line and the run goes on in memory; one that may open later
+    /// (a full disk, a lock, a folder not yet made) is waited for, its changes kept pending meanwhile.
     Wallet(engine::Log& log, const std::filesystem::path& dataFolder,
            std::chrono::milliseconds busyTimeout = DefaultBusyTimeout);
 

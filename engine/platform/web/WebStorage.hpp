@@ -2,7 +2,7 @@
 // The data folder in a browser: an IndexedDB-backed folder of Emscripten's file system (in a browser
 // without IndexedDB, the localStorage copies below alone keep it). Its files are
 // read from the browser's storage once before the game starts, then written back whenever they change
-// (the save file after each save, the wallet after each purchase). When the browser refuses the
+// (the save file after each save, the wallet after each change of coins or levels). When the browser refuses the
 // storage or it is full, the page is told (Module.onJuggleStorageError) and the game goes on in memory.
 // Since a page may close before IndexedDB has finished a write, each small file is also copied
 // synchronously into localStorage, and a copy newer than IndexedDB's is taken at the next start.
@@ -21,13 +21,11 @@ public:
     /// The stored files are in the folder (or reading them failed and the folder starts empty).
     bool IsReady() const;
 
-    /// Writes the folder back when a file in it changed since the last write; at most one write at a
-    /// time, a change made during one is written right after it. Cheap when nothing changed: call it
-    /// every frame.
+    /// Writes the folder back when a file in it changed since the last write: its small files' copies
+    /// into localStorage before it returns, IndexedDB's write started (at most one at a time, a change
+    /// made during one is written right after it). Cheap when nothing changed: call it every frame, and
+    /// on going to the background or quitting.
     void SyncIfChanged();
-
-    /// Writes the folder back now if anything changed (going to the background, quitting).
-    void Flush() { SyncIfChanged(); }
 
     const std::string& GetFolder() const { return folder; }
 
