@@ -82,8 +82,7 @@ void Engine::RunFrame() {
     // 7. End of frame: removals, then a requested scene load.
     world->FlushRemovals();
     scenes->ApplyPendingLoad();
-    // 8. Drawing, when something draws.
-    if (onFrameEnd) onFrameEnd();
+    // 8. Drawing is the caller's, once the frame has returned (the window, the browser, screenshots).
 }
 
 void Engine::HandleAppEvents() {

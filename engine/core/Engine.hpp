@@ -83,9 +83,6 @@ public:
     /// the real time; steps run in the order they were added (the ad network delivers its events here).
     void AddServiceStep(std::function<void(double realTime)> step) { serviceSteps.push_back(std::move(step)); }
 
-    /// Called after the end of each frame when something draws (the window, screenshots).
-    std::function<void()> onFrameEnd;
-
 private:
     void HandleAppEvents();
     void StartPending();
