@@ -9,7 +9,7 @@
 #include "app/lib/DataFolderLock.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/scene/Registry.hpp"
-#include "game/audio/SoundOn.hpp"
+#include "game/audio/ShopSoundSwitch.hpp"
 #include "game/play/PowerupEffects.hpp"
 #include "game/state/GameSettings.hpp"
 

@@ -8,7 +8,6 @@
 #include "engine/core/Ref.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "game/state/GameControl.hpp"
-#include "services/wallet/ShopSound.hpp"
 
 namespace game {
 
@@ -29,11 +28,5 @@ template <class Choose>
 inline void PlayIfSoundOn(Choose&& choose) {
     if (GameControl::soundOn) PlayIfSoundOn(choose());
 }
-
-/// The sound switch as the shop view asks for it, before its purchase sound.
-class ShopSoundSwitch final : public services::ShopSound {
-public:
-    bool IsSoundOn() const override { return GameControl::soundOn; }
-};
 
 } // namespace game
