@@ -382,7 +382,9 @@ std::string SdlPlatform::BrowserLink(const std::string& url) {
 bool SdlPlatform::OpenLink(const std::string& url) {
     if (!IsOpenableLink(url)) return false;
     openedLinks.push_back(url);
-    return SDL_OpenURL(BrowserLink(url).c_str()) == 0;
+    return OpenInSystem(BrowserLink(url));
 }
+
+bool SdlPlatform::OpenInSystem(const std::string& link) { return SDL_OpenURL(link.c_str()) == 0; }
 
 } // namespace engine

@@ -68,7 +68,7 @@ public:
     /// The window is out of focus or minimised: game time and sound are held.
     bool IsPaused() const { return paused; }
 
-    /// Links handed to the system, oldest first (the state dump shows them).
+    /// Links the game asked to open, oldest first, as it named them (the state dump shows them).
     const std::vector<std::string>& GetOpenedLinks() const { return openedLinks; }
     /// Sleeps until RealTime() reaches `realTime` (at once when it has): the frame cap when the
     /// renderer has no vsync.
@@ -118,6 +118,10 @@ public:
     /// The link a desktop or a browser can open for `url`: a store link (market://details?id=...)
     /// becomes the store's web page, since no handler for it is there; others stay as they are.
     static std::string BrowserLink(const std::string& url);
+
+protected:
+    /// Hands a link OpenLink has checked and made openable to the system; true when it took it.
+    virtual bool OpenInSystem(const std::string& link);
 
 private:
     struct FingerSlot {

@@ -104,12 +104,7 @@ void WebPlatform::SetClipboardText(const std::string& text) {
     juggle_js_copy(text.c_str());
 }
 
-bool WebPlatform::OpenLink(const std::string& url) {
-    if (!IsOpenableLink(url)) return false;
-    const std::string link = BrowserLink(url);
-    links.push_back(link);
-    return juggle_js_open(link.c_str()) != 0;
-}
+bool WebPlatform::OpenInSystem(const std::string& link) { return juggle_js_open(link.c_str()) != 0; }
 
 void WebPlatform::FitCanvas() { juggle_js_fit_canvas(); }
 

@@ -17,8 +17,6 @@ public:
 
     void PollEvents(std::vector<InputEvent>& input, std::vector<AppEvent>& app) override;
     void SetClipboardText(const std::string& text) override;
-    /// http and https links open in a new tab; a store link opens the store's web page.
-    bool OpenLink(const std::string& url) override;
     void Quit() override { quitAsked = true; }
     bool IsQuitRequested() const override { return quitAsked; }
     /// The runner has saved and is starting the game again.
@@ -33,15 +31,15 @@ public:
     void EnterBackground() { toBackground = true; }
     void ComeBack() { toForeground = true; }
 
-    /// Links handed to the browser, oldest first (the state dump shows them).
-    const std::vector<std::string>& GetOpenedLinks() const { return links; }
-
     /// Keeps the canvas's drawing buffer at its size on the page times the device pixel ratio, so the
     /// game is drawn crisp on any screen; call once a frame (cheap when nothing changed).
     void FitCanvas();
 
+protected:
+    /// http and https links open in a new tab; a store link has become the store's web page.
+    bool OpenInSystem(const std::string& link) override;
+
 private:
-    std::vector<std::string> links;
     bool quitAsked = false;
     bool backPressed = false;
     bool toBackground = false;
