@@ -33,8 +33,12 @@ GameApp::GameApp(engine::Platform& platform, engine::AudioMixer& mixer, engine::
     std::filesystem::create_directories(data, ec);
     lock = std::make_unique<DataFolderLock>(data);
     game::GameSettings defaults;
-    if (!config.shareLink.empty() && config.shareLink.size() <= game::GameSettings::maxShareLinkBytes)
-        defaults.shareLink = config.shareLink;
+    if (!config.shareLink.empty()) {
+        if (const std::string problem = game::GameSettings::ShareLinkProblem(config.shareLink); problem.empty())
+            defaults.shareLink = config.shareLink;
+        else
+            log.Warn("The share link given " + problem + "; the invite screen shares " + defaults.shareLink);
+    }
     settings = game::GameSettings::Load(config.settingsPath.empty() ? data + "/settings.json" : config.settingsPath,
                                         log, defaults);
     if (config.developer) settings.developerTools = true;

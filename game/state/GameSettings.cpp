@@ -67,13 +67,8 @@ GameSettings GameSettings::Load(const std::string& path, engine::Log& log, const
             if (it.key() != "shareLink" && it.key() != "applicationId" && it.key() != "developerTools" &&
                 it.key() != "ads")
                 log.Warn("Settings " + path + ": unknown key '" + it.key() + "' ignored");
-        if (read.shareLink.empty() || read.shareLink.find('\0') != std::string::npos) {
-            log.Warn("Settings " + path + ": 'shareLink' is empty or holds a NUL byte; using the default link");
-            read.shareLink = defaults.shareLink;
-        } else if (read.shareLink.size() > maxShareLinkBytes) {
-            log.Warn("Settings " + path + ": 'shareLink' is " + std::to_string(read.shareLink.size()) +
-                      " bytes, more than a QR code holds (" + std::to_string(maxShareLinkBytes) +
-                      "); using the default link");
+        if (const std::string problem = ShareLinkProblem(read.shareLink); !problem.empty()) {
+            log.Warn("Settings " + path + ": 'shareLink' " + problem + "; using the default link");
             read.shareLink = defaults.shareLink;
         }
         s = read;
@@ -81,6 +76,14 @@ GameSettings GameSettings::Load(const std::string& path, engine::Log& log, const
         log.Warn("Settings " + path + " could not be read (" + e.what() + "); using the defaults");
     }
     return s;
+}
+
+std::string GameSettings::ShareLinkProblem(std::string_view link) {
+    if (link.empty() || link.find('\0') != std::string_view::npos) return "is empty or holds a NUL byte";
+    if (link.size() > maxShareLinkBytes)
+        return "is " + std::to_string(link.size()) + " bytes, more than a QR code holds (" +
+               std::to_string(maxShareLinkBytes) + ")";
+    return "";
 }
 
 GameSettings GameSettings::Load(const std::string& path, engine::Log& log) { return Load(path, log, GameSettings{}); }

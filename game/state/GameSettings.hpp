@@ -4,6 +4,9 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+
+#include "engine/render/QrImage.hpp"
 
 namespace engine {
 class Log;
@@ -29,9 +32,12 @@ struct GameSettings {
 
     /// A settings file is a few hundred bytes; a larger one is refused with a log line.
     static constexpr std::size_t maxFileSize = 64 * 1024;
-    /// The most bytes a QR code holds (version 40, level M, 8-bit); a longer link gives the default, as
-    /// an empty one or one with a NUL byte does.
-    static constexpr std::size_t maxShareLinkBytes = 2331;
+    /// The most bytes a QR code holds; a longer link gives the default, as an empty one or one with a
+    /// NUL byte does.
+    static constexpr std::size_t maxShareLinkBytes = engine::kQrMaxBytes;
+    /// What keeps `link` from being the share link, as the end of a sentence ("is empty or ..."), or
+    /// "" when it can be.
+    static std::string ShareLinkProblem(std::string_view link);
 
     /// Reads a settings file. A missing file gives the defaults silently; a broken one gives the defaults
     /// and one clear log line. Unknown keys, inside "ads" too, are named in the log and ignored.
