@@ -24,14 +24,13 @@ Collider::Collider(PhysicsWorld& world, SceneObject& object, const ColliderSetti
     b2FixtureDef def;
     b2CircleShape circle;
     b2PolygonShape box;
-    const Vec3 s = object.GetScale();
+    const ScaledShape scaled = ScaledShape::Of(settings, object.GetScale());
     if (settings.shape == ColliderShape::Circle) {
-        circle.m_radius = settings.radius * std::max(std::fabs(s.x), std::fabs(s.y));
-        circle.m_p.Set(settings.offsetX * s.x, settings.offsetY * s.y);
+        circle.m_radius = scaled.radius;
+        circle.m_p.Set(scaled.offsetX, scaled.offsetY);
         def.shape = &circle;
     } else {
-        box.SetAsBox(settings.width * 0.5f * std::fabs(s.x), settings.height * 0.5f * std::fabs(s.y),
-                     b2Vec2(settings.offsetX * s.x, settings.offsetY * s.y), 0);
+        box.SetAsBox(scaled.halfWidth, scaled.halfHeight, b2Vec2(scaled.offsetX, scaled.offsetY), 0);
         def.shape = &box;
     }
     def.isSensor = settings.trigger;

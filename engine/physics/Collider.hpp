@@ -2,6 +2,9 @@
 // A circle or box on an object, with a depth along z. Two colliders meet only when their layers may
 // collide and their z ranges overlap. A trigger (sensor) reports entries instead of colliding.
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Vec3.hpp"
 
@@ -26,6 +29,20 @@ struct ColliderSettings {
     /// Hits slower than this (scene units per second, along the contact) do not bounce; of the two
     /// colliders that meet, the lower value counts, so a dead surface needs it raised on both sides.
     float minBounceSpeed = 1;
+};
+
+/// A collider's shape as the physics takes it, its object's scale applied: what a scene file is
+/// checked against and what the body is given. A circle stays round, the larger scale setting its radius.
+struct ScaledShape {
+    float radius;                 ///< circle
+    float halfWidth, halfHeight;  ///< box
+    float offsetX, offsetY;
+
+    static ScaledShape Of(const ColliderSettings& settings, Vec3 scale) {
+        const float sx = std::fabs(scale.x), sy = std::fabs(scale.y);
+        return {settings.radius * std::max(sx, sy), settings.width * 0.5f * sx, settings.height * 0.5f * sy,
+                settings.offsetX * scale.x, settings.offsetY * scale.y};
+    }
 };
 
 class Collider {

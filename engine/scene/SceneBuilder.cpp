@@ -257,12 +257,11 @@ ObjectPlan SceneBuilder::Plan(const Registry& registry, const Json& def, const s
         }
         // The physics works on the sizes as scaled: a shape too small for it has no area or mass to speak
         // of, and one far off its body's centre loses its turning inertia to rounding.
-        const Vec3 scale = plan.scale.value_or(Vec3{1, 1, 1});
-        const float size = c.shape == ColliderShape::Circle
-                               ? c.radius * std::max(std::fabs(scale.x), std::fabs(scale.y))
-                               : 0.5f * std::min(c.width * std::fabs(scale.x), c.height * std::fabs(scale.y));
+        const ScaledShape scaled = ScaledShape::Of(c, plan.scale.value_or(Vec3{1, 1, 1}));
+        const float size =
+            c.shape == ColliderShape::Circle ? scaled.radius : std::min(scaled.halfWidth, scaled.halfHeight);
         if (!(size >= 0.001f)) Fail(w, "is too small as scaled: its middle must be 0.001 or more from its edge");
-        if (!(std::hypot(c.offsetX * scale.x, c.offsetY * scale.y) <= 1000 * size)) {
+        if (!(std::hypot(scaled.offsetX, scaled.offsetY) <= 1000 * size)) {
             Fail(w, "'offset' is more than 1000 times its size from the object");
         }
         c.depth = Number(j, "depth", c.depth, w);
