@@ -25,6 +25,16 @@ engine::Registry& GameRegistry() {
 std::string DefaultScenesDir() { return GameData().scenes; }
 std::string DefaultAssetsDir() { return GameData().assets; }
 
+GameAppConfig GameAppConfig::From(const Options& options) {
+    GameAppConfig config;
+    config.scenesDir = DefaultScenesDir();
+    config.firstScene = options.scene.value_or("");
+    config.settingsPath = options.settings.value_or("");
+    config.seed = options.seed;
+    config.developer = options.developer;
+    return config;
+}
+
 GameApp::GameApp(engine::Platform& platform, engine::AudioMixer& mixer, engine::Log& log, const GameAppConfig& config)
     : registry(GameRegistry()), config(config) {
     registry.ResetStatics();

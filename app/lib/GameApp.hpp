@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/lib/DataFolderLock.hpp"
+#include "app/lib/Options.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/scene/Registry.hpp"
 #include "game/audio/ShopSoundSwitch.hpp"
@@ -31,6 +32,10 @@ struct GameAppConfig {
     /// The sound effects are made once the first frame is drawn, as the music is, instead of before it
     /// (the window, whose first frame plays no sound; see ClipCache::InstallLater).
     bool effectsAfterFirstFrame = false;
+
+    /// What the command line says of the game: its first scene, settings file, seed and the developer's
+    /// tools, with the scenes where the game's data is.
+    static GameAppConfig From(const Options& options);
 };
 
 /// Every behaviour type of the game; made once per process, so its start values are the program's.

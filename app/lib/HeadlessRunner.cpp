@@ -257,12 +257,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
 
     engine::HeadlessPlatform platform(data.path, "com.juggle.game");
     engine::RecordingMixer mixer;
-    GameAppConfig config;
-    config.scenesDir = DefaultScenesDir();
-    config.firstScene = options.scene.value_or("");
-    config.settingsPath = options.settings.value_or("");
-    config.seed = options.seed;
-    config.developer = options.developer;
+    const GameAppConfig config = GameAppConfig::From(options);
 
     int code = 0;
     try {

@@ -71,12 +71,7 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
     engine::BackgroundQueue fontsAhead;
     fontsAhead.Post([] { engine::Renderer::PrepareFonts(); });
 
-    GameAppConfig config;
-    config.scenesDir = DefaultScenesDir();
-    config.firstScene = options.scene.value_or("");
-    config.settingsPath = options.settings.value_or("");
-    config.seed = options.seed;
-    config.developer = options.developer;
+    GameAppConfig config = GameAppConfig::From(options);
     config.effectsAfterFirstFrame = true;
 
     // The game's own start (the data folder, settings, wallet, sound effects handed to the mixer, the

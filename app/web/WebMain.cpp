@@ -115,12 +115,7 @@ struct Page {
 Page* page = nullptr;
 
 app::GameAppConfig ConfigOf(const app::Options& options) {
-    app::GameAppConfig config;
-    config.scenesDir = app::DefaultScenesDir();
-    config.firstScene = options.scene.value_or("");
-    config.settingsPath = options.settings.value_or("");
-    config.seed = options.seed;
-    config.developer = options.developer;
+    app::GameAppConfig config = app::GameAppConfig::From(options);
     config.shareLink = PageAddress();
     return config;
 }
