@@ -78,7 +78,8 @@ void AdNetwork::Show(int id) {
     if (settings.failShows) return Queue(id, Kind::FailedToShow, "The ad could not be shown (shows are set to fail)");
     it->second.loaded = false;  // an ad is shown once
     showing = id;
-    showStart = Now();
+    watched = 0;
+    watchedUntil = Now();
     rewarded = false;
     closeRequested = false;
     if (overlay) overlay->Show(settings.videoLength);
@@ -88,7 +89,7 @@ void AdNetwork::Show(int id) {
 
 double AdNetwork::VideoRemaining() const {
     if (!showing || rewarded) return 0;
-    return std::max(0.0, settings.videoLength - (Now() - showStart));
+    return std::max(0.0, settings.videoLength - watched);
 }
 
 void AdNetwork::RequestClose() {
@@ -132,8 +133,14 @@ void AdNetwork::Pump(double now) {
             Queue(id, Kind::Loaded);
         }
     }
+    // As the engine's game time does, the pump that ends a pause counts none of it (a hidden browser
+    // page runs no frames, so the first one back spans the whole absence).
+    const bool held = engine && engine->GetTime().paused;
+    if (showing && !held && !heldBefore) watched += std::max(0.0, Now() - watchedUntil);
+    watchedUntil = Now();
+    heldBefore = held;
     if (showing) {
-        if (!rewarded && Now() + 1e-7 >= showStart + settings.videoLength) {
+        if (!rewarded && watched + 1e-7 >= settings.videoLength) {
             rewarded = true;
             Queue(showing, Kind::EarnedReward);
         }

@@ -60,7 +60,8 @@ public:
 
     /// One frame's turn: the clock becomes `now` (seconds of real time), loads and the video move on, and
     /// every event that became due is raised, in order. A handler that throws is written to the log
-    /// (with an engine) and the others still run.
+    /// (with an engine) and the others still run. The video plays only while the game is in front: the
+    /// time its engine spends paused (in the background, out of focus) is not watched.
     void Pump(double now);
 
     bool IsShowing() const { return showing != 0; }
@@ -109,7 +110,9 @@ private:
     bool initialized = false;
     double clock = 0;
     int showing = 0;            ///< id of the ad being shown, 0 for none
-    double showStart = 0;
+    double watched = 0;         ///< seconds of the shown ad's video played so far
+    double watchedUntil = 0;    ///< the clock when `watched` was last brought up to date
+    bool heldBefore = false;    ///< the engine was paused at the last pump
     bool rewarded = false;
     bool closeRequested = false;
     bool soundHeld = false;

@@ -150,6 +150,28 @@ TEST_F(RewardedAdButton, ClosingBeforeTheVideoEndsEarnsNothing) {
     EXPECT_FALSE(Logged("User should have received 10 of coins"));
 }
 
+// A phone's ad stops while the game is away: time in the background (a hidden page runs no frames at
+// all) or out of focus is not watched, and the reward still needs the video's whole length in front.
+TEST_F(RewardedAdButton, TheVideoDoesNotPlayWhileTheGameIsAway) {
+    Start();
+    f.Frames(70);
+    TapButton();
+    f.Frames(30);  // half a second of the two
+    f.platform.QueueApp(engine::AppEvent::WillEnterBackground);
+    f.Frame();
+    f.platform.QueueApp(engine::AppEvent::DidEnterForeground);
+    f.Frame(10.0);
+    f.platform.QueueApp(engine::AppEvent::FocusLost);
+    f.Frame();
+    f.Frames(300);  // five seconds out of focus, frames running
+    f.platform.QueueApp(engine::AppEvent::FocusGained);
+    f.Frame();
+    EXPECT_NEAR(network->VideoRemaining(), 1.5, 0.05);
+    EXPECT_EQ(wallet.GetBalance("coins"), 0);
+    f.Frames(95);
+    EXPECT_EQ(wallet.GetBalance("coins"), 10);
+}
+
 TEST(RewardedAdRewards, AmountsAndTypesAreCreditedAsTheLogSays) {
     struct Case {
         const char* type;
