@@ -52,10 +52,13 @@ EM_JS(void, juggle_js_watch_visibility, (), {
 // The other scenes' large pictures are made ahead on the start menu, in the browser's idle time so that
 // no frame waits for them. A browser without idle callbacks (Safari) makes a band after each frame
 // once it has been shown, as the window does; else its first "Level 1" would make its whole
-// background in its first frame.
+// background in its first frame. So does a page that gets no idle time within a few frames (a slow
+// phone, whose every frame runs up to the next): its idle callback comes on its timeout, told as -1.
 EM_JS(int, juggle_js_when_idle, (), {
     if (!window.requestIdleCallback) return 0;
-    requestIdleCallback(function(deadline) { Module['_juggle_idle'](deadline.timeRemaining()); });
+    requestIdleCallback(function(deadline) {
+        Module['_juggle_idle'](deadline.didTimeout ? -1 : deadline.timeRemaining());
+    }, {timeout: 100});
     return 1;
 });
 
@@ -107,7 +110,7 @@ struct Page {
     std::string client;
     int frames = 0;
     enum class AheadState { NotBegun, Working, Done } aheadState = AheadState::NotBegun;  // of `ahead`
-    bool bandAfterFrame = false;  // the browser has no idle callbacks
+    bool bandAfterFrame = false;  // the browser has no idle callbacks, or gives the page no idle time
     bool firstFrameTold = false;
     bool failed = false;
 };
@@ -234,8 +237,15 @@ EMSCRIPTEN_KEEPALIVE void juggle_band_ahead() {
 }
 
 EMSCRIPTEN_KEEPALIVE void juggle_idle(double milliseconds) {
+    if (!page) return;
+    if (milliseconds < 0) {
+        // No idle time came: a band after each frame from now on.
+        page->bandAfterFrame = true;
+        WorkAhead(*page, 0);
+        return;
+    }
     // A millisecond is kept back: the idle time ends where the next frame begins.
-    if (page && WorkAhead(*page, (milliseconds - 1) / 1000)) juggle_js_when_idle();
+    if (WorkAhead(*page, (milliseconds - 1) / 1000)) juggle_js_when_idle();
 }
 
 EMSCRIPTEN_KEEPALIVE int juggle_made_ahead() { return page && page->aheadState == Page::AheadState::Done ? 1 : 0; }

@@ -301,18 +301,29 @@ describe('the browser build on a phone', { concurrency: false }, () => {
     assert.equal(coins(state), coins(earlier));
   });
 
-  it('makes the next scenes\' pictures on the start menu in a browser with no idle callbacks, as Safari', async () => {
-    const context = await chromium.browser.createBrowserContext();
-    try {
-      const safari = await context.newPage();
-      await safari.setViewport(PHONE);
-      await safari.evaluateOnNewDocument(() => { delete window.requestIdleCallback; });
-      await safari.goto(site.url, { waitUntil: 'load' });
-      await safari.evaluate(() => juggle.ready);
-      assert.equal(await safari.evaluate(() => typeof window.requestIdleCallback), 'undefined');
-      await waitFor(() => safari.evaluate(() => juggle.madeAhead()), { timeoutMs: 60_000, what: 'the pictures made ahead' });
-    } finally {
-      await context.close();
+  it('makes the next scenes\' pictures on the start menu with no idle callbacks (Safari) or no idle time (a slow phone)', async () => {
+    const browsers = [
+      () => { delete window.requestIdleCallback; },
+      // A page never idle: a callback comes only on its timeout, if it names one.
+      () => {
+        window.requestIdleCallback = (callback, options) => {
+          if (options && options.timeout !== undefined)
+            setTimeout(() => callback({ didTimeout: true, timeRemaining: () => 0 }), options.timeout);
+        };
+      },
+    ];
+    for (const withIdleTime of browsers) {
+      const context = await chromium.browser.createBrowserContext();
+      try {
+        const phone = await context.newPage();
+        await phone.setViewport(PHONE);
+        await phone.evaluateOnNewDocument(withIdleTime);
+        await phone.goto(site.url, { waitUntil: 'load' });
+        await phone.evaluate(() => juggle.ready);
+        await waitFor(() => phone.evaluate(() => juggle.madeAhead()), { timeoutMs: 60_000, what: 'the pictures made ahead' });
+      } finally {
+        await context.close();
+      }
     }
   });
 
