@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/platform/sdl/SdlPlatform.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace {
 
@@ -26,7 +28,7 @@ protected:
         engine::SdlPlatformOptions o;
         o.hidden = true;
         o.allowInvisibleDriver = true;
-        o.dataDir = "/tmp/juggle-platform-test/";
+        o.dataDir = folder.Path().string() + "/";
         o.size = engine::WindowSize{540, 960};  // the window the positions below are worked out for
         platform = std::make_unique<engine::SdlPlatform>(o);
         platform->SetOutputSize(1080, 1920);
@@ -77,6 +79,7 @@ protected:
         Send(e);
     }
 
+    testing_support::TempFolder folder{"juggle-platform"};  // the data folder, made before the platform, gone after it
     std::unique_ptr<engine::SdlPlatform> platform;
     std::vector<InputEvent> input;
     std::vector<AppEvent> app;
@@ -278,7 +281,7 @@ TEST_F(SdlPlatformTest, OnlyWebAndStoreLinksGoToTheSystem) {
 }
 
 TEST_F(SdlPlatformTest, TheDataFolderIsTheGivenOneWithoutATrailingSlash) {
-    EXPECT_EQ(platform->GetPersistentDataPath(), "/tmp/juggle-platform-test");
+    EXPECT_EQ(platform->GetPersistentDataPath(), folder.Path().string());
     EXPECT_EQ(platform->GetApplicationId(), "com.juggle.game");
 }
 
@@ -300,38 +303,37 @@ TEST(SdlPlatformDisplay, AnInvisibleVideoDriverCountsAsNoDisplay) {
 TEST(SdlPlatformDisplay, WithoutAGivenPathTheDataFolderIsThePlayersOwnNeverTheCurrentOne) {
     namespace fs = std::filesystem;
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    const fs::path root = "/tmp/juggle-platform-test/people";
-    fs::remove_all(root);
+    const testing_support::TempFolder folder("juggle-platform");
+    const fs::path root = folder.Path();
     fs::create_directories(root / "started-here");
     std::ofstream(root / "a-file") << "not a folder";
     const fs::path before = fs::current_path();
     fs::current_path(root / "started-here");
+    const std::string r = root.string();
     const struct {
-        const char* xdg;   // nullptr: unset
-        const char* home;
+        std::optional<std::string> xdg;  // none: unset
+        std::string home;
         std::string folder;
     } cases[] = {
-        {"/tmp/juggle-platform-test/people/share", "/tmp/juggle-platform-test/people/h1",
-         "/tmp/juggle-platform-test/people/share/juggle"},
+        {r + "/share", r + "/h1", r + "/share/juggle"},
         // An empty or a relative XDG_DATA_HOME counts as unset.
-        {"", "/tmp/juggle-platform-test/people/h2", "/tmp/juggle-platform-test/people/h2/.local/share/juggle"},
-        {"rel", "/tmp/juggle-platform-test/people/h3", "/tmp/juggle-platform-test/people/h3/.local/share/juggle"},
-        {nullptr, "/tmp/juggle-platform-test/people/h4", "/tmp/juggle-platform-test/people/h4/.local/share/juggle"},
+        {"", r + "/h2", r + "/h2/.local/share/juggle"},
+        {"rel", r + "/h3", r + "/h3/.local/share/juggle"},
+        {std::nullopt, r + "/h4", r + "/h4/.local/share/juggle"},
         // A home where the folder cannot be made: said on standard error, and saves fail visibly there.
-        {nullptr, "/tmp/juggle-platform-test/people/a-file",
-         "/tmp/juggle-platform-test/people/a-file/.local/share/juggle"},
+        {std::nullopt, r + "/a-file", r + "/a-file/.local/share/juggle"},
     };
     for (const auto& c : cases) {
-        if (c.xdg) setenv("XDG_DATA_HOME", c.xdg, 1);
+        if (c.xdg) setenv("XDG_DATA_HOME", c.xdg->c_str(), 1);
         else unsetenv("XDG_DATA_HOME");
-        setenv("HOME", c.home, 1);
+        setenv("HOME", c.home.c_str(), 1);
         engine::SdlPlatformOptions o;
         o.hidden = true;
         o.allowInvisibleDriver = true;
         engine::SdlPlatform p(o);
-        EXPECT_EQ(p.GetPersistentDataPath(), c.folder) << (c.xdg ? c.xdg : "(unset)") << " " << c.home;
+        EXPECT_EQ(p.GetPersistentDataPath(), c.folder) << c.xdg.value_or("(unset)") << " " << c.home;
     }
-    EXPECT_TRUE(fs::is_directory("/tmp/juggle-platform-test/people/h2/.local/share/juggle"));
+    EXPECT_TRUE(fs::is_directory(root / "h2" / ".local" / "share" / "juggle"));
     EXPECT_TRUE(fs::is_empty(root / "started-here"));
     EXPECT_FALSE(fs::exists(root / "started-here" / "rel"));
     fs::current_path(before);

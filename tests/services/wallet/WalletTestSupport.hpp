@@ -11,28 +11,15 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/TempFolder.hpp"
+
 namespace walletTest {
 
-/// A fresh folder under the system temp folder, removed with everything in it when the test ends.
-class TempFolder {
+/// A folder of the test's own, and the wallet's file in it.
+class TempFolder : public testing_support::TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "juggle-wallet-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed for " << pattern;
-        path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return path; }
-    std::filesystem::path File() const { return path / "wallet.db"; }
-
-private:
-    std::filesystem::path path;
+    TempFolder() : testing_support::TempFolder("juggle-wallet") {}
+    std::filesystem::path File() const { return Path() / "wallet.db"; }
 };
 
 inline std::string ReadBytes(const std::filesystem::path& file) {
