@@ -25,6 +25,7 @@
 
 namespace fs = std::filesystem;
 using testing_support::RunCommand;
+using testing_support::ShellQuote;
 
 namespace {
 
@@ -89,8 +90,9 @@ TEST(ScreenshotCommand, WritesWhatThePlayerSeesAndABadPathStopsTheScriptWithItsL
     for (const Case& c : cases) {
         std::ofstream(dir / "shot.script") << "wait 1.5\nscreenshot " << c.target << "\nframes 1\n";
         int code = -1;
-        const std::string out = RunCommand(std::string(JUGGLE_BINARY) + " --headless --data-dir " + (dir / "data").string() +
-                                               " --script " + (dir / "shot.script").string() + " 2>&1",
+        const std::string out = RunCommand(ShellQuote(JUGGLE_BINARY) + " --headless --data-dir " +
+                                               ShellQuote((dir / "data").string()) + " --script " +
+                                               ShellQuote((dir / "shot.script").string()) + " 2>&1",
                                            &code);
         EXPECT_EQ(code, c.code) << out;
         if (c.code == 0) {
@@ -111,8 +113,8 @@ TEST(NoDisplay, TheGameSaysSoInOneLineAndTheDemoWritesAPictureOfEachScene) {
     const fs::path data = fs::temp_directory_path() / ("juggle-no-display-data-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::remove_all(data);
-    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(JUGGLE_BINARY) +
-                                  " --data-dir " + data.string();
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + ShellQuote(JUGGLE_BINARY) +
+                                  " --data-dir " + ShellQuote(data.string());
     int code = -1;
     const std::string refused = RunCommand(noDisplay + " 2>&1", &code);
     EXPECT_EQ(code, 1) << refused;
@@ -120,7 +122,7 @@ TEST(NoDisplay, TheGameSaysSoInOneLineAndTheDemoWritesAPictureOfEachScene) {
     EXPECT_NE(refused.find("no display"), std::string::npos) << refused;
     EXPECT_NE(refused.find("--demo"), std::string::npos) << refused;
 
-    const std::string out = RunCommand(noDisplay + " --demo --seconds 3 --screenshot-dir " + dir.string() + " 2>&1", &code);
+    const std::string out = RunCommand(noDisplay + " --demo --seconds 3 --screenshot-dir " + ShellQuote(dir.string()) + " 2>&1", &code);
     EXPECT_EQ(code, 0) << out;
     const fs::path shot = dir / "01-start-menu.png";
     EXPECT_TRUE(fs::exists(shot)) << out;

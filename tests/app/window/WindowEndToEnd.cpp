@@ -88,7 +88,7 @@ bool PlanFromHeadless(const fs::path& dir, float& playX, float& playY, std::vect
     for (int i = 0; i < 240; ++i) script << "frames 1\ndump " << (dir / ("f" + std::to_string(i) + ".json")).string() << "\n";
     script.close();
     int code = -1;
-    const std::string out = RunCommand(std::string(JUGGLE_BINARY) + " --headless --seed 1 --data-dir " +
+    const std::string out = RunCommand(ShellQuote(JUGGLE_BINARY) + " --headless --seed 1 --data-dir " +
                                            ShellQuote((dir / "plan-data").string()) + " --script " +
                                            ShellQuote((dir / "plan.script").string()) + " 2>&1",
                                        &code);
@@ -387,7 +387,7 @@ TEST(WindowWarnings, GoToStandardErrorAsWellAsTheLog) {
     std::ofstream(dir / "settings.json") << "{ not json";
     int code = -1;
     const std::string err = RunCommand("LSAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a " +
-                                           std::string(JUGGLE_BINARY) + " --seconds 0.5 --data-dir " + ShellQuote((dir / "data").string()) +
+                                           ShellQuote(JUGGLE_BINARY) + " --seconds 0.5 --data-dir " + ShellQuote((dir / "data").string()) +
                                            " --settings " + ShellQuote((dir / "settings.json").string()) + " --log " +
                                            ShellQuote((dir / "log").string()) + " 2>&1 >/dev/null",
                                        &code);
