@@ -19,6 +19,10 @@ case "${1:-}" in
   -h|--help) sed -n '2,5p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
   *) echo "web.sh: unknown option '$1' (try --help)" >&2; exit 2 ;;
 esac
+# SQLite's configure and the compiler flags below take the source path as words.
+case "$root" in
+  *[[:space:]]*) echo "web.sh: the browser build cannot be made in a folder whose path has a space ($root); clone it elsewhere" >&2; exit 1 ;;
+esac
 
 if [ "$mode" = serve ]; then
   if ! [[ "$port" =~ ^[0-9]+$ ]] || ((port < 1 || port > 65535)); then
@@ -120,8 +124,8 @@ cmake_lib() {
   fi
   emcmake cmake "${checks[@]}" -S "$tree" -B "$tree/_build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$tree/_configure.log" 2>&1 \
-    || { tail -40 "$tree/_configure.log" >&2; exit 1; }
-  cmake --build "$tree/_build" -j "$jobs" >"$tree/_build.log" 2>&1 || { tail -40 "$tree/_build.log" >&2; exit 1; }
+    || { tail -n 40 "$tree/_configure.log" >&2; exit 1; }
+  cmake --build "$tree/_build" -j "$jobs" >"$tree/_build.log" 2>&1 || { tail -n 40 "$tree/_build.log" >&2; exit 1; }
   cmake --install "$tree/_build" >/dev/null
   rm -rf "$tree"
   mark "$name" "$key"
@@ -157,7 +161,7 @@ if ! built sqlite3 "$sqlite_key"; then
   tree=$(unpack sqlite3)
   mkdir -p "$tree/_native"
   (cd "$tree/_native" && ../configure --disable-tcl >"$tree/_configure.log" 2>&1 && make sqlite3.c >"$tree/_build.log" 2>&1) \
-    || { tail -40 "$tree/_configure.log" "$tree/_build.log" >&2; exit 1; }
+    || { tail -n 40 "$tree/_configure.log" "$tree/_build.log" >&2; exit 1; }
   # shellcheck disable=SC2086
   emcc $sqlite_flags -c "$tree/_native/sqlite3.c" -o "$tree/sqlite3.o"
   mkdir -p "$prefix/include" "$prefix/lib"
@@ -185,7 +189,7 @@ PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH="" emcmake cmake -S "$ro
   -DCMAKE_BUILD_TYPE=Release -DJUGGLE_TESTS=OFF -DJUGGLE_BENCH=OFF \
   -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DJUGGLE_WEB_FONTS="$fonts" \
   "-DCMAKE_CXX_FLAGS=-sDISABLE_EXCEPTION_CATCHING=0 -include $root/engine/platform/web/FloatChars.hpp" >"$build.configure.log" 2>&1 \
-  || { tail -40 "$build.configure.log" >&2; exit 1; }
+  || { tail -n 40 "$build.configure.log" >&2; exit 1; }
 targets=(juggle_web)
 if [ "$mode" = bench ]; then targets+=(juggle_web_bench); fi
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"
