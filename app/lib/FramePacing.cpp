@@ -10,4 +10,9 @@ double FramePacing::Interval(const FrameConditions& c) {
     return 1.0 / hz;
 }
 
+double FramePacing::NextDue(double lastDue, double now, double interval) {
+    const double due = lastDue + interval;
+    return due < now - interval ? now : due;
+}
+
 } // namespace app

@@ -20,6 +20,13 @@ public:
 
     /// The shortest time from one frame's start to the next, in seconds; 0: no wait.
     static double Interval(const FrameConditions& conditions);
+
+    /// When the next frame is due, `interval` after the last one was due rather than after it began:
+    /// a wait that ends early or late (a sleep counts whole milliseconds: 16 of 16.7 would give 62.5
+    /// frames a second on a 60 Hz display, one in 25 never shown) is made up at the next, so the rate
+    /// is the display's. A loop more than a frame behind (or at its first frame) starts afresh from
+    /// `now` instead of rushing to catch up.
+    static double NextDue(double lastDue, double now, double interval);
 };
 
 } // namespace app

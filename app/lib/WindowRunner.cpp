@@ -132,7 +132,7 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
         engine::Engine& engine = app.Engine();
         Autoplay autoplay(options.seed);
         engine.RestartFrameClock();  // the first frame follows on from the scene's start, not from before the renderer
-        double frameStart = platform.RealTime();
+        double due = platform.RealTime();  // when the next frame is to start, where the loop waits for it
         if (options.autoplay) autoplay.BeforeFrame(engine, platform);
         app.RunFrame();
         bool frameRun = true;
@@ -152,7 +152,6 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
 
         for (;;) {
             if (!frameRun) {
-                frameStart = platform.RealTime();
                 if (options.autoplay) autoplay.BeforeFrame(engine, platform);
                 app.RunFrame();
             }
@@ -196,7 +195,10 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
             renderer->WorkAhead();
             const double interval = FramePacing::Interval(
                 {platform.IsPaused(), renderer->IsVsyncConfirmed(), renderer->IsSoftware(), platform.GetRefreshRate()});
-            if (interval > 0) platform.WaitUntil(frameStart + interval);
+            if (interval > 0) {
+                due = FramePacing::NextDue(due, platform.RealTime(), interval);
+                platform.WaitUntil(due);
+            }
         }
 
         const int score = game::GameControl::control ? game::GameControl::control->score : 0;

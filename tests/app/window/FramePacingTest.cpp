@@ -28,4 +28,26 @@ TEST(FramePacing, TheLoopWaitsToTheDisplayUnlessVsyncDoes) {
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(FramePacing::Interval(c.conditions), c.interval) << c.what;
 }
 
+TEST(FramePacing, FramesAreDueAtTheDisplaysRateHoweverLongEachWaitWas) {
+    // A sleep of whole milliseconds wakes up to one early: sixty frames still take a second.
+    constexpr double interval = 1.0 / 60;
+    double due = 0, now = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        due = FramePacing::NextDue(due, now, interval);
+        now = due - 0.0006;  // woke early, and the frame's own work is quick
+    }
+    EXPECT_NEAR(due, 1.0, 1e-9);
+
+    const struct {
+        const char* what;
+        double lastDue, now, next;
+    } cases[] = {
+        {"on time", 1.0, 1.002, 1.0 + interval},
+        {"a slow frame, less than one behind", 1.0, 1.0 + 1.5 * interval, 1.0 + interval},
+        {"more than a frame behind: afresh from now", 1.0, 1.0 + 2.5 * interval, 1.0 + 2.5 * interval},
+        {"the first frame", 0, 5.0, 5.0},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(FramePacing::NextDue(c.lastDue, c.now, interval), c.next) << c.what;
+}
+
 } // namespace
