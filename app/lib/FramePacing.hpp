@@ -18,7 +18,7 @@ public:
     static constexpr int defaultRefreshHz = 60;     ///< when the display does not say
     static constexpr double pausedInterval = 1.0 / 15.0;
 
-    /// The shortest time from one frame's start to the next, in seconds; 0: no wait.
+    /// The time between one frame's due time and the next's, in seconds; 0: no wait.
     static double Interval(const FrameConditions& conditions);
 
     /// When the next frame is due, `interval` after the last one was due rather than after it began:

@@ -43,14 +43,14 @@ GameApp::GameApp(engine::Platform& platform, engine::AudioMixer& mixer, engine::
     std::filesystem::create_directories(data, ec);
     lock = std::make_unique<DataFolderLock>(data);
     game::GameSettings defaults;
-    if (!config.shareLink.empty()) {
-        if (const std::string problem = game::GameSettings::ShareLinkProblem(config.shareLink); problem.empty())
-            defaults.shareLink = config.shareLink;
-        else
-            log.Warn("The share link given " + problem + "; the invite screen shares " + defaults.shareLink);
-    }
+    const std::string linkProblem =
+        config.shareLink.empty() ? "" : game::GameSettings::ShareLinkProblem(config.shareLink);
+    if (!config.shareLink.empty() && linkProblem.empty()) defaults.shareLink = config.shareLink;
     settings = game::GameSettings::Load(config.settingsPath.empty() ? data + "/settings.json" : config.settingsPath,
                                         log, defaults);
+    // Named once the settings are read, which may name a link of their own.
+    if (!linkProblem.empty())
+        log.Warn("The share link given " + linkProblem + "; the invite screen shares " + settings.shareLink);
     if (config.developer) settings.developerTools = true;
     wallet = std::make_unique<services::Wallet>(log, data);
     engine = std::make_unique<engine::Engine>(platform, registry, log, mixer, config.seed);
