@@ -105,7 +105,7 @@ void SceneManager::LoadScene(std::string_view name) {
         engine.GetLog().Warn("Scene '" + std::string(name) + "' is not in the build list");
         return;
     }
-    pending = std::string(name);
+    if (!pending) pending = std::string(name);
 }
 
 void SceneManager::LoadScene(int buildIndex) {
@@ -113,7 +113,7 @@ void SceneManager::LoadScene(int buildIndex) {
         engine.GetLog().Warn("No scene has build index " + std::to_string(buildIndex));
         return;
     }
-    pending = order[static_cast<std::size_t>(buildIndex)];
+    if (!pending) pending = order[static_cast<std::size_t>(buildIndex)];
 }
 
 void SceneManager::LoadNow(std::string_view name) {

@@ -34,7 +34,8 @@ public:
     const std::vector<std::string>& GetBuildOrder() const { return order; }
     int BuildIndexOf(std::string_view name) const;
 
-    /// Requests a load at the end of this frame. Unknown names and indexes are written to the log.
+    /// Requests a load at the end of this frame. Unknown names and indexes are written to the log. The
+    /// first request of a frame stands: of two buttons pressed together, the first pressed decides.
     void LoadScene(std::string_view name);
     void LoadScene(int buildIndex);
     /// Loads at once (the first scene, before the first frame).

@@ -65,6 +65,21 @@ TEST(Frame, RemovalAndSceneLoadHappenAtTheEndOfTheFrame) {
     EXPECT_EQ(f.engine->GetScenes().GetActiveBuildIndex(), 1);
 }
 
+TEST(Frame, TheFirstSceneLoadAskedForInAFrameIsTheOneCarriedOut) {
+    EngineFixture f(HookRecorder::AloneInRegistry());
+    for (const char* name : {"A", "B", "C"}) f.AddScene(std::string(R"({"name": ")") + name + R"(", "objects": []})");
+    f.Load("A");
+    f.engine->GetScenes().LoadScene("C");
+    f.engine->GetScenes().LoadScene("B");
+    f.engine->GetScenes().LoadScene(0);
+    f.Frame();
+    EXPECT_EQ(f.engine->GetScenes().GetActiveSceneName(), "C");
+    f.engine->GetScenes().LoadScene(1);  // a new frame takes a new request
+    f.engine->GetScenes().LoadScene("A");
+    f.Frame();
+    EXPECT_EQ(f.engine->GetScenes().GetActiveSceneName(), "B");
+}
+
 TEST(Frame, RemovalAskedTwiceIsHarmlessAndHandlesGoEmpty) {
     EngineFixture f(HookRecorder::AloneInRegistry());
     f.AddScene(kTwoObjects);
