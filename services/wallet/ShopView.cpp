@@ -186,10 +186,20 @@ PurchaseResult ShopView::Buy(const std::string& itemKey) {
     if (!wallet) return {PurchaseStatus::UnknownItem, "The shop is closed."};
     const PurchaseResult result = wallet->Purchase(itemKey);
     log().Write("Shop: " + result.message);
-    if (engine::TextMesh* t = messageText.Get()) t->text = InLines(result.message);
-    // A refusal for want of coins is kept up to date as the balance changes, until the next tap.
-    followedItem = result.status == PurchaseStatus::NotEnoughCoins ? itemKey : std::string();
-    refusedForStorage = result.status == PurchaseStatus::NotStored;
+    // A second finger on the button bought this frame leaves the purchase's own message up.
+    const long long frame = engine().GetTime().frameCount;
+    const bool sameTapAgain =
+        result.status == PurchaseStatus::AlreadyOwned && itemKey == boughtItem && frame == boughtFrame;
+    if (result.Succeeded()) {
+        boughtItem = itemKey;
+        boughtFrame = frame;
+    }
+    if (!sameTapAgain) {
+        if (engine::TextMesh* t = messageText.Get()) t->text = InLines(result.message);
+        // A refusal for want of coins is kept up to date as the balance changes, until the next tap.
+        followedItem = result.status == PurchaseStatus::NotEnoughCoins ? itemKey : std::string();
+        refusedForStorage = result.status == PurchaseStatus::NotStored;
+    }
     Refresh();
     if (result.Succeeded())
         if (const ShopSound* sound = engine().Service<ShopSound>(); sound && sound->IsSoundOn())

@@ -82,6 +82,8 @@ private:
     std::vector<engine::ObjectRef> captions;  ///< each button's visible label, in the same order
     std::string followedItem;  ///< the item whose "not enough coins" message follows the balance, or empty
     bool refusedForStorage = false;  ///< the message is a refusal because the wallet could not write
+    std::string boughtItem;          ///< the item last bought here, and the frame it was bought in
+    long long boughtFrame = -1;
 };
 
 } // namespace services

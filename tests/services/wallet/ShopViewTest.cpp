@@ -140,6 +140,7 @@ TEST_F(ShopViewTest, ATapBuysOrExplainsAndTakesNothing) {
         {"multiply_02", false, 5, "Not enough coins: 40 needed, 5 held."},
     };
     for (const Case& c : cases) {
+        Frame();  // a tap a frame
         Button(c.item).SendMessage("OnTouchDown");
         EXPECT_EQ(wallet.GetBalance("coins"), c.balanceAfter) << c.item;
         EXPECT_EQ(Text("Message"), c.message) << c.item;
@@ -149,6 +150,18 @@ TEST_F(ShopViewTest, ATapBuysOrExplainsAndTakesNothing) {
     EXPECT_EQ(wallet.GetOwnedCount("multiply_01"), 1);
     EXPECT_EQ(wallet.GetOwnedCount("multiply_02"), 0);
     EXPECT_EQ(Button("multiply_01").GetBehaviour<services::ShopViewButton>()->state, "owned");
+}
+
+TEST_F(ShopViewTest, TwoFingersOnOneButtonBuyOnceAndLeaveThePurchasesMessage) {
+    wallet.IncreaseBalance("coins", 20);
+    Open();
+    Button("split_01").SendMessage("OnTouchDown");
+    Button("split_01").SendMessage("OnTouchDown");  // the second finger, in the same frame
+    EXPECT_EQ(wallet.GetBalance("coins"), 5);
+    EXPECT_EQ(Text("Message"), "Bought Cease Split level 1 for 15 coins.");
+    Frame();
+    Button("split_01").SendMessage("OnTouchDown");  // a tap of its own, later
+    EXPECT_EQ(Text("Message"), "You already own Cease Split level 1.");
 }
 
 TEST_F(ShopViewTest, APurchasePlaysTheBoughtSoundWhileThePlayersSoundIsOn) {
