@@ -25,6 +25,14 @@ struct Arg {
         if (i + 1 >= args.size()) Bad("option " + name + " needs a value");
         return args[++i];
     }
+
+    /// A file or folder: an empty one (an unset shell variable) would mean the working folder or the
+    /// root, so it is refused.
+    const std::string& Path() {
+        const std::string& v = Value();
+        if (v.empty()) Bad("option " + name + " needs a path, not an empty value");
+        return v;
+    }
 };
 
 double Number(const std::string& option, const std::string& text, double min, double max) {
@@ -88,7 +96,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--window") {
             o.windowSize = WindowSize(a, arg.Value());
         } else if (a == "--script") {
-            o.script = arg.Value();
+            o.script = arg.Path();
         } else if (a == "--frames") {
             o.frames = Whole(a, arg.Value(), 0, 1'000'000'000);
         } else if (a == "--seconds") {
@@ -98,19 +106,19 @@ Options ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--seed") {
             o.seed = static_cast<std::uint64_t>(Whole(a, arg.Value(), 0, 9'000'000'000'000'000'000LL));
         } else if (a == "--data-dir") {
-            o.dataDir = arg.Value();
+            o.dataDir = arg.Path();
         } else if (a == "--settings") {
-            o.settings = arg.Value();
+            o.settings = arg.Path();
         } else if (a == "--scene") {
             o.scene = arg.Value();
         } else if (a == "--log") {
-            o.log = arg.Value();
+            o.log = arg.Path();
         } else if (a == "--dump") {
-            o.dump = arg.Value();
+            o.dump = arg.Path();
         } else if (a == "--screenshot") {
-            o.screenshot = arg.Value();
+            o.screenshot = arg.Path();
         } else if (a == "--screenshot-dir") {
-            o.screenshotDir = arg.Value();
+            o.screenshotDir = arg.Path();
         } else if (a == "save-show" || a == "save-write") {
             o.command.push_back(a);
         } else {
@@ -161,6 +169,9 @@ Script commands (headless):
   touch ID began|moved|stationary|ended|cancelled X Y | key back | load NAME
   grant CURRENCY N | own ITEM N | set CLASS.FIELD VALUE | dump FILE | screenshot FILE
   repeat N COMMAND     (N times the COMMAND, as N lines of it)
+
+  tap-at takes a point of the scene's world; touch takes a pixel of the 1080x1920
+  screen a headless game plays on, whatever size --window gives the pictures
 
 Environment:
   JUGGLE_SCENES       folder of the scene files (default: installed with the game)

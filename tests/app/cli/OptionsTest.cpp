@@ -50,6 +50,11 @@ TEST(Options, ABadValueNamesItsOption) {
         {{"--window="}, "--window"},
         {{"--seed="}, "--seed"},
         {{"--bogus=1"}, "--bogus"},
+        // An empty path (an unset shell variable) would put the data in the root or the working folder.
+        {{"--data-dir", ""}, "--data-dir"},
+        {{"--log="}, "--log"},
+        {{"--headless", "--script", ""}, "--script"},
+        {{"--screenshot-dir="}, "--screenshot-dir"},
     };
     for (const auto& c : cases) {
         try {
