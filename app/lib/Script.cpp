@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
+#include <string_view>
 
 namespace app {
 
@@ -25,6 +27,13 @@ bool ParseWhole(const std::string& t, long long& out) {
     const char* end = t.data() + t.size();
     auto [p, ec] = std::from_chars(t.data(), end, out);
     return ec == std::errc() && p == end;
+}
+
+/// A limit as a script's author wrote it: 1000000, not 1e+06.
+std::string LimitText(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, std::abs(v) < 1e15 && v == std::floor(v) ? "%.0f" : "%g", v);
+    return text;
 }
 
 /// The most commands a script may hold once its repeats are written out.
@@ -50,12 +59,15 @@ template <class Fail> ScriptCommand ParseCommand(const std::string& line, int li
     };
     auto number = [&](const std::string& t, double min, double max) {
         double v;
-        if (!ParseDouble(t, v) || v < min || v > max) throw fail("'" + t + "' is not a number in range");
+        if (!ParseDouble(t, v) || v < min || v > max)
+            throw fail("'" + t + "' is not a number from " + LimitText(min) + " to " + LimitText(max));
         return v;
     };
     auto whole = [&](const std::string& t, long long min, long long max) {
         long long v;
-        if (!ParseWhole(t, v) || v < min || v > max) throw fail("'" + t + "' is not a whole number in range");
+        if (!ParseWhole(t, v) || v < min || v > max)
+            throw fail("'" + t + "' is not a whole number from " + LimitText(static_cast<double>(min)) + " to " +
+                       LimitText(static_cast<double>(max)));
         return v;
     };
 
@@ -102,7 +114,8 @@ template <class Fail> ScriptCommand ParseCommand(const std::string& line, int li
         needWords(2);
         c.kind = verb == "grant" ? ScriptCommand::Kind::Grant : ScriptCommand::Kind::Own;
         c.text = w[0];
-        c.number = static_cast<double>(whole(w[1], -2147483648LL, 2147483647LL));
+        // A grant may take coins away; an owned count is never below none.
+        c.number = static_cast<double>(whole(w[1], verb == "grant" ? -2147483648LL : 0, 2147483647LL));
     } else if (verb == "set") {
         const auto sp = rest.find_first_of(" \t");
         if (sp == std::string::npos) throw fail("set takes CLASS.FIELD VALUE");
@@ -125,7 +138,9 @@ template <class Fail> ScriptCommand ParseCommand(const std::string& line, int li
 
 std::vector<ScriptCommand> ParseScript(const std::string& text, const std::string& name) {
     std::vector<ScriptCommand> out;
-    std::istringstream in(text);
+    // An editor's byte-order mark would read as part of the first command.
+    const std::string_view bom = "\xEF\xBB\xBF";
+    std::istringstream in(text.rfind(bom, 0) == 0 ? text.substr(bom.size()) : text);
     std::string raw;
     int lineNo = 0;
     while (std::getline(in, raw)) {
@@ -146,6 +161,7 @@ std::vector<ScriptCommand> ParseScript(const std::string& text, const std::strin
             words >> count;
             if (!ParseWhole(count, times) || times < 1 || times > 100'000)
                 throw fail("repeat takes a count from 1 to 100000 and a command");
+            command.clear();  // a repeat with nothing after its count leaves the stream's line unread
             std::getline(words, command);
             command = Trim(command);
             if (command.empty()) throw fail("repeat takes a count from 1 to 100000 and a command");

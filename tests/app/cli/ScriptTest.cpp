@@ -1,4 +1,5 @@
-// The script reader: `repeat N COMMAND` reads as N lines of COMMAND, and a bad repeat names its line.
+// The script reader: `repeat N COMMAND` reads as N lines of COMMAND, and a bad line names itself and what
+// it takes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,25 +36,43 @@ TEST(ScriptTest, ARepeatReadsAsItsCommandWrittenOutNTimes) {
     }
 }
 
-TEST(ScriptTest, ABadRepeatNamesItsLine) {
-    const std::vector<std::string> cases = {
-        "frames 1\nrepeat 0 tap Ball\n",
-        "frames 1\nrepeat 100001 tap Ball\n",
-        "frames 1\nrepeat -2 tap Ball\n",
-        "frames 1\nrepeat 2\n",
-        "frames 1\nrepeat two tap Ball\n",
-        "frames 1\nrepeat 2 jump\n",
-        "frames 1\nrepeat 2 repeat 2 tap Ball\n",
-        "frames 1\nrepeat 2 tap\n",
+TEST(ScriptTest, ABadLineNamesItsLineAndWhatItTakes) {
+    struct Case {
+        std::string text;
+        std::string says;
     };
-    for (const std::string& text : cases) {
+    const std::vector<Case> cases = {
+        {"frames 1\nrepeat 0 tap Ball\n", "a count from 1 to 100000"},
+        {"frames 1\nrepeat 100001 tap Ball\n", "a count from 1 to 100000"},
+        {"frames 1\nrepeat -2 tap Ball\n", "a count from 1 to 100000"},
+        {"frames 1\nrepeat 2\n", "a count from 1 to 100000 and a command"},
+        {"frames 1\nrepeat two tap Ball\n", "a count from 1 to 100000"},
+        {"frames 1\nrepeat 2 jump\n", "unknown command 'jump'"},
+        {"frames 1\nrepeat 2 repeat 2 tap Ball\n", "cannot repeat a repeat"},
+        {"frames 1\nrepeat 2 tap\n", "tap needs a name"},
+        // Values out of range say the range, and an owned count is refused before the run.
+        {"frames 1\nwait 1e7\n", "'1e7' is not a number from 0 to 1000000"},
+        {"frames 1\nframes 100000001\n", "from 0 to 100000000"},
+        {"frames 1\nown split_01 -1\n", "'-1' is not a whole number from 0 to 2147483647"},
+    };
+    for (const Case& c : cases) {
         try {
-            app::ParseScript(text, "bad.script");
-            ADD_FAILURE() << "no error for " << text;
+            app::ParseScript(c.text, "bad.script");
+            ADD_FAILURE() << "no error for " << c.text;
         } catch (const app::ScriptError& e) {
             EXPECT_EQ(e.message.rfind("bad.script:2: ", 0), 0u) << e.message;
+            EXPECT_NE(e.message.find(c.says), std::string::npos) << e.message;
         }
     }
+    // A grant may take coins away.
+    EXPECT_EQ(app::ParseScript("grant coins -5\n", "ok.script").at(0).number, -5);
+}
+
+TEST(ScriptTest, AnEditorsByteOrderMarkIsNotPartOfTheFirstCommand) {
+    const auto commands = app::ParseScript("\xEF\xBB\xBFwait 0.5\nframes 2\n", "bom.script");
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].kind, app::ScriptCommand::Kind::Wait);
+    EXPECT_EQ(commands[0].number, 0.5);
 }
 
 TEST(ScriptTest, RepeatsThatWouldHoldMoreThanAMillionCommandsAreRefused) {
