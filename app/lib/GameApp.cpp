@@ -48,6 +48,9 @@ GameApp::GameApp(engine::Platform& platform, engine::AudioMixer& mixer, engine::
     if (!config.shareLink.empty() && linkProblem.empty()) defaults.shareLink = config.shareLink;
     settings = game::GameSettings::Load(config.settingsPath.empty() ? data + "/settings.json" : config.settingsPath,
                                         log, defaults);
+    // The data folder's own file may well not exist yet; one named on the command line should.
+    if (!config.settingsPath.empty() && !std::filesystem::exists(std::filesystem::symlink_status(config.settingsPath, ec)))
+        log.Warn("Settings " + config.settingsPath + " not found; using the defaults");
     // Named once the settings are read, which may name a link of their own.
     if (!linkProblem.empty())
         log.Warn("The share link given " + linkProblem + "; the invite screen shares " + settings.shareLink);

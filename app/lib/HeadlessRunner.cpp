@@ -64,10 +64,23 @@ public:
     SceneShots(const std::optional<std::string>& dir, std::ostream& out, std::ostream& err) : out(out), err(err) {
         if (!dir) return;
         folder = *dir;
-        std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
         active = true;
     }
+
+    /// Makes the folder; false, with the reason written out, when there can be none.
+    bool MakeFolder() {
+        if (!active) return true;
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (!std::filesystem::is_directory(folder)) {
+            err << "juggle: cannot make the screenshot folder " << folder << (ec ? ": " + ec.message() : "") << '\n';
+            return false;
+        }
+        return true;
+    }
+
+    /// True when some picture could not be written.
+    bool Failed() const { return failed; }
 
     void AfterFrame(GameApp& app, const ScreenshotFn& screenshot) {
         if (!active || !screenshot) return;
@@ -87,7 +100,10 @@ public:
         const std::string path = (std::filesystem::path(folder) / (std::string(number) + "-" + slug + ".png")).string();
         std::string error;
         if (screenshot(app, path, error)) out << "juggle: screenshot of \"" << current << "\" written to " << path << '\n';
-        else err << "juggle: " << error << '\n';
+        else {
+            err << "juggle: " << error << '\n';
+            failed = true;
+        }
     }
 
 private:
@@ -99,7 +115,18 @@ private:
     double since = 0;
     bool taken = false;
     int count = 0;
+    bool failed = false;
 };
+
+/// What is wrong with a script line before it runs: a scene or a field that does not exist. Checked for
+/// the whole script before the first frame, so a misspelt name stops the run before it changes anything.
+std::string NameProblem(const ScriptCommand& c, GameApp& app) {
+    if (c.kind == ScriptCommand::Kind::Load && app.Engine().GetScenes().BuildIndexOf(c.text) < 0)
+        return "no scene named '" + c.text + "'";
+    if (c.kind == ScriptCommand::Kind::Set && !app.Registry().FindStatic(c.text))
+        return "no class-level field '" + c.text + "'";
+    return "";
+}
 
 struct Run {
     const Options& options;
@@ -110,6 +137,7 @@ struct Run {
     SceneShots& shots;
     int nextFinger = 100;
     long long framesRun = 0;
+    bool outputFailed = false;  ///< a script's dump or picture could not be written (exit code 1, not 2)
 
     engine::Engine& Engine() { return app.Engine(); }
 
@@ -176,19 +204,17 @@ struct Run {
             platform.Queue({engine::InputEvent::Kind::KeyDown, 0, 0, 0, engine::kKeyEscape, {}});
             return "";
         case K::Load:
-            if (Engine().GetScenes().BuildIndexOf(c.text) < 0) return "no scene named '" + c.text + "'";
             Engine().GetScenes().LoadScene(c.text);
             return "";
         case K::Grant:
             app.Wallet().IncreaseBalance(c.text, static_cast<int>(c.number));
             return "";
         case K::Own:
-            if (c.number < 0) return "an owned count is not negative";
             app.Wallet().SetOwnedCount(c.text, static_cast<int>(c.number));
             return "";
         case K::Set: {
             const engine::StaticField* field = app.Registry().FindStatic(c.text);
-            if (!field) return "no class-level field '" + c.text + "'";
+            if (!field) return NameProblem(c, app);
             engine::Json value;
             try {
                 value = engine::ParseBoundedJson<engine::Json>(c.value);
@@ -204,13 +230,14 @@ struct Run {
         }
         case K::Dump: {
             std::string error;
-            if (!WriteStateDump(MakeStateDump(Engine(), app.Wallet(), Extras()), c.text, error)) return error;
+            if (!WriteStateDump(MakeStateDump(Engine(), app.Wallet(), Extras()), c.text, error))
+                return outputFailed = true, error;
             return "";
         }
         case K::Screenshot: {
             std::string error;
-            if (!screenshot) return "screenshots need the renderer, which this build lacks";
-            if (!screenshot(app, c.text, error)) return error;
+            if (!screenshot) return outputFailed = true, "screenshots need the renderer, which this build lacks";
+            if (!screenshot(app, c.text, error)) return outputFailed = true, error;
             return "";
         }
         }
@@ -225,7 +252,8 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
     std::string scriptName;
     if (options.script) {
         std::ifstream in(*options.script, std::ios::binary);
-        if (!in) {
+        // A folder opens as a stream with nothing in it: it would run as an empty script.
+        if (!in || std::filesystem::is_directory(*options.script)) {
             err << "juggle: cannot read script " << *options.script << '\n';
             return 2;
         }
@@ -249,11 +277,16 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
         }
     }
 
+    SceneShots shots(options.screenshotDir, out, err);
+    if (!shots.MakeFolder()) return 1;
+
     DataFolder data(options.dataDir);
     engine::Log log;
     // A long run keeps no entries in memory; the file has them all.
     log.SetKeepEntries(false);
     if (logFile.is_open()) log.SetSink([&logFile](const std::string& e) { logFile << e << '\n'; });
+    // What went wrong (a save that cannot be written, a bad settings file) is said as in a window.
+    log.SetWarningSink([&err](const std::string& e) { err << "juggle: " << e << '\n'; });
 
     engine::HeadlessPlatform platform(data.path, "com.juggle.game");
     engine::RecordingMixer mixer;
@@ -267,8 +300,12 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
             err << "juggle: no scene named '" << *options.scene << "'\n";
             return 2;
         }
+        for (const ScriptCommand& c : script)
+            if (const std::string problem = NameProblem(c, app); !problem.empty()) {
+                err << "juggle: " << scriptName << ":" << c.line << ": " << problem << '\n';
+                return 2;
+            }
         app.Start();
-        SceneShots shots(options.screenshotDir, out, err);
         Run run{options, app, platform, screenshot, Autoplay(options.seed), shots};
 
         if (options.script) {
@@ -277,7 +314,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
                 const std::string error = run.Execute(c, stop);
                 if (!error.empty()) {
                     err << "juggle: " << scriptName << ":" << c.line << ": " << error << '\n';
-                    code = 2;
+                    code = run.outputFailed ? 1 : 2;
                     break;
                 }
                 if (stop) break;
@@ -313,6 +350,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
             err << "juggle: " << e.what() << '\n';
             code = code ? code : 1;
         }
+        if (shots.Failed()) code = code ? code : 1;
         app.Shutdown();
         out.flush();
     } catch (const engine::SceneError& e) {

@@ -159,6 +159,56 @@ TEST_F(CommandLineTest, ABadScriptLineStopsWithItsFileAndLineNumber) {
     }
 }
 
+TEST_F(CommandLineTest, WhatCanBeToldWrongBeforeTheRunStopsItBeforeAnythingIsPlayed) {
+    const fs::path aFile = Write("a-file", "not a folder\n");
+    fs::create_directories(dir_ / "a-folder");
+    const struct {
+        std::vector<std::string> args;
+        int exit;
+        std::string says;
+    } cases[] = {
+        // A misspelt scene or field late in a script: not half a minute of play saved first.
+        {{"--script", Write("scene.script", "grant coins 100\nwait 30\nload Nowhere\n").string()}, 2,
+         "scene.script:3: no scene named 'Nowhere'"},
+        {{"--script", Write("field.script", "grant coins 100\nwait 30\nset GameControl.highscore 5\n").string()}, 2,
+         "field.script:3: no class-level field 'GameControl.highscore'"},
+        // A folder opens as an empty stream: it would have run as an empty script.
+        {{"--script", (dir_ / "a-folder").string()}, 2, "cannot read script"},
+        {{"--frames", "3", "--screenshot-dir", aFile.string()}, 1, "cannot make the screenshot folder"},
+    };
+    for (const auto& c : cases) {
+        const fs::path data = dir_ / "data";
+        fs::remove_all(data);
+        std::vector<std::string> args{"--headless", "--data-dir", data.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome run = Juggle(args);
+        EXPECT_EQ(run.exit, c.exit) << c.says;
+        EXPECT_EQ(LineCount(run.err), 1) << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(data / "playerInfo.dat")) << c.says;
+    }
+}
+
+TEST_F(CommandLineTest, AHeadlessRunSaysOnStandardErrorWhatWentWrongAsTheWindowDoes) {
+    const fs::path aFile = Write("a-file", "not a folder\n");
+    const fs::path script = Write("grant.script", "grant coins 5\n");
+    const struct {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{"--data-dir", aFile.string()}, "Wallet: cannot save to " + aFile.string()},
+        {{"--data-dir", (dir_ / "data").string(), "--settings", (dir_ / "missing.json").string()},
+         "Settings " + (dir_ / "missing.json").string() + " not found; using the defaults"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"--headless", "--script", script.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome run = Juggle(args);
+        EXPECT_EQ(run.exit, 0) << run.err;
+        EXPECT_NE(run.err.find("juggle: " + c.says), std::string::npos) << run.err;
+    }
+}
+
 TEST_F(CommandLineTest, TheSameSeedAndInputGiveTheSameLogAndDump) {
     const fs::path script = Write("play.script",
                                   "load Level 1\n"
@@ -196,22 +246,28 @@ TEST_F(CommandLineTest, TheSameSeedAndInputGiveTheSameLogAndDump) {
 }
 
 TEST_F(CommandLineTest, AnOutputThatCannotBeWrittenFailsTheRunButNotTheSave) {
-    const fs::path script = Write("short.script", "frames 3\n");
+    const std::string script = Write("short.script", "frames 3\n").string();
     const struct {
-        const char* option;
+        std::vector<std::string> args;
         const char* error;
     } cases[] = {
-        {"--log", "cannot write log /dev/full"},
-        {"--screenshot", "cannot write the screenshot /dev/full"},
-        {"--dump", "cannot write /dev/full"},
+        {{"--script", script, "--log", "/dev/full"}, "cannot write log /dev/full"},
+        {{"--script", script, "--screenshot", "/dev/full"}, "cannot write the screenshot /dev/full"},
+        {{"--script", script, "--dump", "/dev/full"}, "cannot write /dev/full"},
+        // The same from a script's own lines: an output that failed, not a bad line.
+        {{"--script", Write("dump.script", "frames 3\ndump /dev/full\n").string()}, "cannot write /dev/full"},
+        {{"--script", Write("shot.script", "frames 3\nscreenshot /dev/full\n").string()},
+         "cannot write the screenshot /dev/full"},
     };
+    int n = 0;
     for (const auto& c : cases) {
-        const fs::path data = dir_ / (std::string("data") + c.option);
-        const Outcome run =
-            Juggle({"--headless", "--script", script.string(), "--data-dir", data.string(), c.option, "/dev/full"});
-        EXPECT_EQ(run.exit, 1) << c.option << ": " << run.err;
+        const fs::path data = dir_ / ("data" + std::to_string(n++));
+        std::vector<std::string> args{"--headless", "--data-dir", data.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome run = Juggle(args);
+        EXPECT_EQ(run.exit, 1) << c.error << ": " << run.err;
         EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
-        EXPECT_TRUE(fs::exists(data / "playerInfo.dat")) << c.option;
+        EXPECT_TRUE(fs::exists(data / "playerInfo.dat")) << c.error;
     }
 }
 

@@ -85,7 +85,7 @@ TEST(ScreenshotCommand, WritesWhatThePlayerSeesAndABadPathStopsTheScriptWithItsL
     };
     const Case cases[] = {
         {(dir / "menu.png").string(), 0, ""},
-        {(dir / "no-such-folder" / "menu.png").string(), 2, ":2: cannot write the screenshot"},
+        {(dir / "no-such-folder" / "menu.png").string(), 1, ":2: cannot write the screenshot"},
     };
     for (const Case& c : cases) {
         std::ofstream(dir / "shot.script") << "wait 1.5\nscreenshot " << c.target << "\nframes 1\n";
