@@ -12,6 +12,7 @@
 //   FILE: POINTER OP VALUE           in dump FILE (written by the script), the JSON pointer's value compares
 //   FILE: object "NAME" POINTER OP VALUE    ... inside the first object named NAME
 //   FILE: count tag TAG OP N         ... the number of active objects tagged TAG
+//   FILE: count name "NAME" OP N     ... the number of active objects named NAME
 // OP is one of == != < <= > >=; VALUE is JSON (a bare word is a text).
 
 #include <gtest/gtest.h>
@@ -187,6 +188,18 @@ TEST_P(Scenario, Plays) {
                 w >> tag >> op >> value;
                 int count = 0;
                 for (const Json& o : dump["objects"]) count += o["tag"] == tag && o["active"] == true ? 1 : 0;
+                EXPECT_TRUE(Compare(Json(count), op, ParseValue(value))) << where << "count is " << count;
+                continue;
+            }
+            if (rest.rfind("count name \"", 0) == 0) {
+                const auto close = rest.find('"', 12);
+                ASSERT_NE(close, std::string::npos) << where << "the name has no closing quote";
+                const std::string objName = rest.substr(12, close - 12);
+                std::istringstream w(rest.substr(close + 1));
+                std::string op, value;
+                w >> op >> value;
+                int count = 0;
+                for (const Json& o : dump["objects"]) count += o["name"] == objName && o["active"] == true ? 1 : 0;
                 EXPECT_TRUE(Compare(Json(count), op, ParseValue(value))) << where << "count is " << count;
                 continue;
             }
