@@ -39,14 +39,18 @@ EM_JS(void, juggle_js_tell_scene, (const char* name), {
 
 // A tab being hidden stops the animation frames: one frame is run at once so the game sees it go to
 // the background (and saves), then its files are written to the browser's storage. Shown again (or
-// back from the browser's page cache), its next frame comes back from the background.
+// back from the browser's page cache), its next frame comes back from the background, unless the
+// page is asking for the phone upright (see juggle_follow_page).
 EM_JS(void, juggle_js_watch_visibility, (), {
-    document.addEventListener('visibilitychange', function() {
-        if (document.visibilityState === 'hidden') Module['_juggle_hidden_frame']();
-        else Module['_juggle_shown']();
-    });
+    document.addEventListener('visibilitychange', function() { Module['_juggle_follow_page'](); });
     window.addEventListener('pagehide', function() { Module['_juggle_hidden_frame'](); });
-    window.addEventListener('pageshow', function() { Module['_juggle_shown'](); });
+    window.addEventListener('pageshow', function() { Module['_juggle_follow_page'](); });
+});
+
+// 2: the page is hidden; 1: it is shown, asking for the phone upright; 0: the game is in view.
+EM_JS(int, juggle_js_page_away, (), {
+    if (document.visibilityState === 'hidden') return 2;
+    return typeof Module['juggleSideways'] === 'function' && Module['juggleSideways']() ? 1 : 0;
 });
 
 // The other scenes' large pictures are made ahead on the start menu, in the browser's idle time so that
@@ -113,6 +117,7 @@ struct Page {
     bool bandAfterFrame = false;  // the browser has no idle callbacks, or gives the page no idle time
     bool firstFrameTold = false;
     bool failed = false;
+    bool framesHeld = false;  // the main loop is paused while the page asks for the phone upright
 };
 
 Page* page = nullptr;
@@ -259,6 +264,21 @@ EMSCRIPTEN_KEEPALIVE void juggle_hidden_frame() {
 
 EMSCRIPTEN_KEEPALIVE void juggle_shown() {
     if (page && page->platform) page->platform->ComeBack();
+}
+
+/// The page was hidden or shown, or turned: away from the game (hidden, or asking for the phone
+/// upright), the game goes to the background; back in view, it comes back. While the page asks for
+/// the phone upright no frames are drawn behind the request.
+EMSCRIPTEN_KEEPALIVE void juggle_follow_page() {
+    if (!page || !page->game || page->failed) return;
+    const int away = juggle_js_page_away();
+    if (const bool hold = away == 1; hold != page->framesHeld) {
+        page->framesHeld = hold;
+        if (hold) emscripten_pause_main_loop();
+        else emscripten_resume_main_loop();
+    }
+    if (away) juggle_hidden_frame();
+    else juggle_shown();
 }
 
 } // extern "C"

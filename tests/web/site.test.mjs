@@ -1,8 +1,8 @@
 // Plays the built site (build/web, or JUGGLE_WEB_ROOT) in headless Chromium on a phone's screen, with
-// real touches (several fingers at once where a ball moves fast): the start menu, a rewarded ad for
-// coins, the back gesture, a game played to its end, a reload that keeps the best score and the coins,
-// a tab ended in the background that keeps the sound switch, a second tab that waits for the first,
-// and a reload with the network cut.
+// real touches (several fingers at once where a ball moves fast): the start menu, the phone turned
+// sideways and back, a rewarded ad for coins, the back gesture, a game played to its end, a reload
+// that keeps the best score and the coins, a tab ended in the background that keeps the sound switch,
+// a second tab that waits for the first, and a reload with the network cut.
 //
 //   node --test tests/web/site.test.mjs
 
@@ -149,18 +149,36 @@ describe('the browser build on a phone', { concurrency: false }, () => {
     assert.equal(layout.userSelect, 'none');
   });
 
-  it('follows the phone turning to landscape and back', async () => {
-    for (const [width, height] of [[PHONE.height, PHONE.width], [PHONE.width, PHONE.height]]) {
+  it('asks for a phone turned sideways to be upright, and waits for it; a larger screen letterboxes', async () => {
+    const turned = () => page.evaluate(() => !document.getElementById('turn').hidden);
+    const clock = () => page.evaluate(() => [juggle.frames(), juggle.dump().time]);
+    const canvasOf = (w, h) => waitFor(() => page.evaluate((w, h) => {
+      const canvas = document.getElementById('canvas');
+      return canvas.width === w && canvas.height === h;
+    }, w, h), { what: `a canvas of ${w} x ${h}` });
+
+    // A phone on its side: the portrait game would be a strip a quarter of the screen wide.
+    await page.setViewport({ ...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: true });
+    await waitFor(turned, { what: 'the request to turn the phone upright' });
+    const held = await clock();
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.deepEqual(await clock(), held, 'no frames and no game time behind the request');
+
+    // Upright again, the game goes on where it was.
+    await page.setViewport(PHONE);
+    await waitFor(async () => !(await turned()), { what: 'the request to go' });
+    await waitFor(async () => (await clock())[1] > held[1], { what: 'the game time to go on' });
+    await canvasOf(PHONE.width * PHONE.deviceScaleFactor, PHONE.height * PHONE.deviceScaleFactor);
+
+    // A tablet on its side has room for the portrait view: letterboxed, centred, playing.
+    for (const [width, height] of [[1024, 768], [PHONE.width, PHONE.height]]) {
       await page.setViewport({ ...PHONE, width, height, isLandscape: width > height });
-      const expected = [width * PHONE.deviceScaleFactor, height * PHONE.deviceScaleFactor];
-      await waitFor(() => page.evaluate((w, h) => {
-        const canvas = document.getElementById('canvas');
-        return canvas.width === w && canvas.height === h;
-      }, ...expected), { what: `a canvas of ${expected.join(' x ')}` });
-      // The portrait view is letterboxed: its centre stays the middle of the screen.
-      const centre = await page.evaluate(() => juggle.worldToClient(0, 0));
-      assert.ok(Math.abs(centre.x - width / 2) < 1 && Math.abs(centre.y - height / 2) < 1,
-        `the view is centred at ${width} x ${height}`);
+      await canvasOf(width * PHONE.deviceScaleFactor, height * PHONE.deviceScaleFactor);
+      assert.equal(await turned(), false, `no request at ${width} x ${height}`);
+      await waitFor(async () => {
+        const centre = await page.evaluate(() => juggle.worldToClient(0, 0));
+        return Math.abs(centre.x - width / 2) < 1 && Math.abs(centre.y - height / 2) < 1;
+      }, { what: `the view centred at ${width} x ${height}` });
     }
   });
 
