@@ -3,6 +3,7 @@
 #include "engine/core/Camera.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/SpriteRenderer.hpp"
 #include "engine/core/TextMesh.hpp"
 #include "engine/core/World.hpp"
 #include "engine/scene/Registry.hpp"
@@ -16,8 +17,11 @@ namespace {
 // pass over it on their way out), along the bottom edge, where no screen has its score, its coins or
 // its title (the menus' camera shows 5 units either side of its centre).
 constexpr float kZ = -8.0f;
-constexpr float kAboveBottom = 0.3f;
-constexpr float kCharacterSize = 0.016f;
+constexpr float kAboveBottom = 0.34f;
+constexpr float kCharacterSize = 0.02f;
+// A dark pill behind the letters: over the menus' flame a yellow text alone did not read.
+constexpr float kBackingWidth = 3.4f;
+constexpr float kBackingHeight = 0.425f;
 constexpr float kMenuCameraSize = 5.0f;
 } // namespace
 
@@ -43,6 +47,7 @@ void ProgressNotice::Watch(engine::Engine& engine, bool saveFailing, Shown& watc
     engine::SceneBuilder builder(engine);
     engine::SceneObject& notice = builder.BuildOne(
         Json{{"name", kObjectName},
+             {"sprite", {{"image", "notice_backing"}, {"size", {kBackingWidth, kBackingHeight}}, {"order", 94}}},
              {"text", {{"text", kText}, {"font", "Comfortaa"}, {"fontSize", 12}, {"characterSize", kCharacterSize},
                        {"color", {255, 214, 90, 255}}, {"bold", true}, {"outline", true}, {"order", 95}}},
              {"behaviours", Json::array({{{"type", "ProgressNotice"}}})}},
@@ -62,6 +67,10 @@ void ProgressNotice::Follow() {
     const engine::Vec3 now = gameObject().GetPosition();
     if (now.x != want.x || now.y != want.y || now.z != want.z) gameObject().SetPosition(want);
     if (engine::TextMesh* text = gameObject().GetText()) text->characterSize = kCharacterSize * scale;
+    if (engine::SpriteRenderer* backing = gameObject().GetSprite()) {
+        backing->width = kBackingWidth * scale;
+        backing->height = kBackingHeight * scale;
+    }
 }
 
 void ProgressNotice::Describe(engine::Registry& r) { r.Add<ProgressNotice>("ProgressNotice"); }

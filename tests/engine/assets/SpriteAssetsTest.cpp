@@ -93,6 +93,7 @@ std::vector<SpriteName> ListedSprites() {
         {"particle", 1, 1},
         {"ball_burst", 1, 1},
         {"qr_frame", 1, 1},
+        {"notice_backing", 8, 1},
     };
     list.insert(list.end(), singles.begin(), singles.end());
     return list;
