@@ -182,6 +182,22 @@ describe('the browser build on a phone', { concurrency: false }, () => {
     }
   });
 
+  it('keeps one canvas pixel to each device pixel at a pixel ratio that is not whole', async () => {
+    // Most Android phones: a ratio of 2.6 or 2.75, where a buffer a pixel short is stretched soft.
+    for (const [width, height, deviceScaleFactor] of [[412, 915, 2.6], [393, 851, 2.75], [PHONE.width, PHONE.height, 3]]) {
+      await page.setViewport({ ...PHONE, width, height, deviceScaleFactor });
+      await waitFor(async () => {
+        const png = await page.screenshot({ encoding: 'binary' });
+        const backing = await page.evaluate(() => {
+          const canvas = document.getElementById('canvas');
+          return [canvas.width, canvas.height];
+        });
+        return backing[0] === png.readUInt32BE(16) && backing[1] === png.readUInt32BE(20);
+      }, { what: `a canvas the size of the screen at ${width} x ${height} x ${deviceScaleFactor}` });
+    }
+    assert.ok(await page.evaluate(() => juggle.frames()) > 0);
+  });
+
   it('can be installed: the manifest reads without errors and Chromium finds nothing missing', async () => {
     const session = await page.createCDPSession();
     const manifest = await session.send('Page.getAppManifest');

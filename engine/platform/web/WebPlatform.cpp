@@ -53,14 +53,39 @@ EM_JS(int, juggle_js_open, (const char* url), {
 
 // The canvas's drawing buffer against its size on the page: when they differ (a layout change the
 // window's resize event did not announce, a new pixel ratio), a resize event lets SDL fit it again.
+// SDL makes the buffer its CSS size times the pixel ratio, cut down to whole pixels (and the ratio
+// held in single precision, so 2.6 comes out as 2.5999999): at a ratio that is not whole, as on most
+// Android phones, the buffer came out a device pixel short of the box it is shown in, and the browser
+// stretched every frame by that pixel, softening every edge. The buffer is then made the box's size in
+// device pixels, as the browser reports it (or, where it does not, the nearest whole number); SDL's
+// renderer still draws its own size, and the row or column it leaves is the letterbox's dark.
 EM_JS(void, juggle_js_fit_canvas, (), {
     const canvas = Module['canvas'];
     if (!canvas) return;
+    if (!Module['juggleDevicePixels'] && window.ResizeObserver) {
+        Module['juggleDevicePixels'] = [0, 0];
+        try {
+            new ResizeObserver(function(entries) {
+                const box = entries[0].devicePixelContentBoxSize;
+                if (box && box[0]) Module['juggleDevicePixels'] = [box[0].inlineSize, box[0].blockSize];
+            }).observe(canvas, {box: 'device-pixel-content-box'});
+        } catch (e) {}  // a browser without that box: the nearest whole number below
+    }
     const rect = canvas.getBoundingClientRect();
     const ratio = window.devicePixelRatio || 1;
     const w = Math.floor(rect.width * ratio), h = Math.floor(rect.height * ratio);
-    if (w > 0 && h > 0 && (Math.abs(canvas.width - w) > 1 || Math.abs(canvas.height - h) > 1))
+    if (w <= 0 || h <= 0) return;
+    if (Math.abs(canvas.width - w) > 1 || Math.abs(canvas.height - h) > 1) {
         window.dispatchEvent(new Event('resize'));
+        return;
+    }
+    // The observer's answer, unless it is of an earlier layout.
+    const seen = Module['juggleDevicePixels'] || [0, 0];
+    const near = Math.abs(seen[0] - rect.width * ratio) < 1.5 && Math.abs(seen[1] - rect.height * ratio) < 1.5;
+    const exactW = near ? seen[0] : Math.round(rect.width * ratio);
+    const exactH = near ? seen[1] : Math.round(rect.height * ratio);
+    if (canvas.width !== exactW) canvas.width = exactW;
+    if (canvas.height !== exactH) canvas.height = exactH;
 });
 
 } // namespace
