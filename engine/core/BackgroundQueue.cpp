@@ -83,7 +83,10 @@ void BackgroundQueue::Work() {
     constexpr std::int64_t looksBeforeSleep = kLookInFor / kLookInterval;
     for (;;) {
         if (!lookingIn) {
-            wake.wait(lock, due);
+            // LookIn's wake may come with no task: it starts the looks, or the unhurried tasks after
+            // it, put in the queue without a wake, would wait for some other post.
+            wake.wait(lock, [&] { return due() || lookingIn; });
+            if (!due()) continue;
         } else if (!wake.wait_for(lock, kLookInterval, due)) {
             if (++idleLooks >= looksBeforeSleep) lookingIn = false;
             continue;

@@ -59,16 +59,26 @@ TEST(BackgroundQueueTest, UnhurriedAndOrdinaryTasksRunInTheOrderTheyWerePosted) 
 }
 
 TEST(BackgroundQueueTest, AnUnhurriedTaskRunsWithoutAnyFurtherCall) {
-    BackgroundQueue queue;
-    std::atomic<int> ran{0};
     // Told to expect them, the worker is never woken for them: each waits for the worker's own look.
-    queue.LookIn();
-    for (int i = 0; i < 3; ++i) {
-        queue.PostUnhurried([&] { ran.fetch_add(1); });
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (ran.load() < i + 1 && std::chrono::steady_clock::now() < giveUp)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ASSERT_EQ(ran.load(), i + 1) << "unhurried task " << i << " never ran";
+    // Told on a new queue, and told once the worker has run a task and gone to sleep, as the wallet
+    // does (it opens its file on the worker first).
+    for (const bool workedFirst : {false, true}) {
+        BackgroundQueue queue;
+        std::atomic<int> ran{0};
+        if (workedFirst) {
+            queue.Post([] {});
+            queue.Wait();
+        }
+        queue.LookIn();
+        // The first comes a moment later, once the worker has taken LookIn's wake.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        for (int i = 0; i < 3; ++i) {
+            queue.PostUnhurried([&] { ran.fetch_add(1); });
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (ran.load() < i + 1 && std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ASSERT_EQ(ran.load(), i + 1) << "unhurried task " << i << " never ran (worked first: " << workedFirst << ")";
+        }
     }
 }
 

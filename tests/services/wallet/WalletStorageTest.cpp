@@ -158,6 +158,22 @@ INSTANTIATE_TEST_SUITE_P(
                    "INTEGER 1 0)"}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
+// A coin is written on its own, within a look of the writer, with no flush or close to come: a game
+// killed or crashed later loses none of it.
+TEST(WalletStorageTest, ACoinReachesTheFileWithoutAFlushOrAClose) {
+    TempFolder folder;
+    engine::Log log;
+    Wallet wallet(log, folder.Path());
+    std::this_thread::sleep_for(50ms);  // the first coin comes a moment after the start, its writer asleep
+    EXPECT_EQ(wallet.IncreaseBalance("coins", 5), 5);
+    auto raw = walletTest::OpenRaw(folder.File());
+    const auto giveUp = std::chrono::steady_clock::now() + 10s;
+    long long stored = -1;
+    while ((stored = walletTest::StoredBalance(raw.get(), "coins")) != 5 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(stored, 5) << "the coin waited for a flush";
+}
+
 TEST(WalletStorageTest, AFileThatCannotBeOpenedYetIsWaitedForAndNothingIsBoughtMeanwhile) {
     TempFolder folder;
     std::filesystem::create_directory(folder.File());
