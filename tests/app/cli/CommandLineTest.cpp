@@ -310,6 +310,26 @@ TEST_F(CommandLineTest, OneGamePerDataFolderAndALockLeftByAKilledGameIsTakenOver
     EXPECT_EQ(third.exit, 0) << third.err;
 }
 
+// A coin is on disk soon after it is granted, with no purchase or exit to take it there: a game killed
+// a moment later (a crash, the system ending it) keeps it.
+TEST_F(CommandLineTest, ACoinIsKeptByAGameKilledAMomentLater) {
+    const fs::path data = dir_ / "data";
+    const fs::path script = Write("coin.script", "grant coins 5\nframes 2\nwait 1000000\n");
+    const pid_t game = Start({"--headless", "--script", script.string(), "--data-dir", data.string()},
+                             (dir_ / "game.out").string(), (dir_ / "game.err").string());
+    ASSERT_GT(game, 0);
+    ::sleep(1);
+    ::kill(game, SIGKILL);
+    int status = 0;
+    ::waitpid(game, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended before it was killed: " << ReadFile(dir_ / "game.err");
+
+    const fs::path dump = dir_ / "after.json";
+    const Outcome after = Juggle({"--headless", "--frames", "1", "--data-dir", data.string(), "--dump", dump.string()});
+    ASSERT_EQ(after.exit, 0) << after.err;
+    EXPECT_NE(ReadFile(dump).find("\"coins\": 5"), std::string::npos) << ReadFile(dump).substr(0, 300);
+}
+
 TEST_F(CommandLineTest, HelpAndVersionAnswerOnStandardOutput) {
     const Outcome help = Juggle({"--help"});
     EXPECT_EQ(help.exit, 0);
