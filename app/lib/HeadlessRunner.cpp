@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +28,11 @@
 namespace app {
 
 namespace {
+
+/// Set by SIGINT or SIGTERM (Ctrl-C, a CI job's time running out): the run stops after its frame and
+/// ends as a quit does, saving, instead of dying with its last game unsaved and its folder left behind.
+volatile std::sig_atomic_t stopSignal = 0;
+extern "C" void OnStopSignal(int signal) { stopSignal = signal; }
 
 /// A data folder of the run's own, removed afterwards, unless the caller names one.
 class DataFolder {
@@ -143,7 +149,7 @@ struct Run {
 
     /// One frame of --dt; false once the game has asked to quit.
     bool Frame() {
-        if (Engine().IsQuitRequested()) return false;
+        if (Engine().IsQuitRequested() || stopSignal) return false;
         platform.Advance(options.dt);
         if (options.autoplay) autoplay.BeforeFrame(Engine(), platform);
         app.RunFrame();
@@ -279,6 +285,9 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
 
     SceneShots shots(options.screenshotDir, out, err);
     if (!shots.MakeFolder()) return 1;
+    stopSignal = 0;
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
 
     DataFolder data(options.dataDir);
     engine::Log log;
@@ -351,6 +360,10 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
             code = code ? code : 1;
         }
         if (shots.Failed()) code = code ? code : 1;
+        if (stopSignal) {
+            err << "juggle: stopped by signal " << stopSignal << " before the run's end; the game saves as at a quit\n";
+            code = code ? code : 1;
+        }
         app.Shutdown();
         out.flush();
     } catch (const engine::SceneError& e) {

@@ -330,6 +330,27 @@ TEST_F(CommandLineTest, ACoinIsKeptByAGameKilledAMomentLater) {
     EXPECT_NE(ReadFile(dump).find("\"coins\": 5"), std::string::npos) << ReadFile(dump).substr(0, 300);
 }
 
+// Ctrl-C, or a CI job's time running out: the run ends as a quit does, saving, and says it was cut short.
+TEST_F(CommandLineTest, AStopSignalEndsTheRunAsAQuitDoesAndSaysSo) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        const fs::path data = dir_ / ("data" + std::to_string(signal));
+        const std::string errPath = (dir_ / "game.err").string();
+        const pid_t game = Start({"--headless", "--autoplay", "--seconds", "100000", "--data-dir", data.string()},
+                                 (dir_ / "game.out").string(), errPath);
+        ASSERT_GT(game, 0);
+        const std::string lock = (data / "juggle.lock").string();
+        for (int i = 0; i < 500 && ReadFile(lock) != std::to_string(game) + "\n"; ++i) ::usleep(10000);
+        ::kill(game, signal);
+        int status = 0;
+        ::waitpid(game, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_NE(ReadFile(errPath).find("stopped by signal " + std::to_string(signal)), std::string::npos)
+            << ReadFile(errPath);
+        EXPECT_TRUE(fs::exists(data / "playerInfo.dat"));
+    }
+}
+
 TEST_F(CommandLineTest, HelpAndVersionAnswerOnStandardOutput) {
     const Outcome help = Juggle({"--help"});
     EXPECT_EQ(help.exit, 0);
