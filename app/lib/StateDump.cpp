@@ -31,6 +31,7 @@ Json MakeStateDump(engine::Engine& engine, const services::Wallet& wallet, const
     d["frame"] = engine.GetTime().frameCount;
     d["time"] = engine.GetTime().time;
     d["realTime"] = engine.GetTime().realTime;
+    d["paused"] = engine.GetTime().paused;  // game time and sound stand: in the background or out of focus
     d["scene"] = {{"name", engine.GetScenes().GetActiveSceneName()}, {"buildIndex", engine.GetScenes().GetActiveBuildIndex()}};
     Json statics = Json::object();
     for (const engine::StaticField& s : engine.GetRegistry().GetStatics()) statics[s.name] = s.get();

@@ -87,29 +87,29 @@ void Engine::RunFrame() {
 
 void Engine::HandleAppEvents() {
     for (AppEvent e : appEvents) {
-        bool pause = false, resume = false, tell = false;
+        // Two reasons to stand still, each ended only by its own event: a window that gets its focus
+        // back while the game is still in the background (a browser tab shown while the page asks
+        // for the phone upright) stays paused.
+        bool tell = false;
         switch (e) {
         case AppEvent::WillEnterBackground:
-        case AppEvent::Terminating: pause = tell = true; break;
-        case AppEvent::DidEnterForeground: resume = tell = true; break;
-        case AppEvent::FocusLost: pause = true; break;
-        case AppEvent::FocusGained: resume = true; break;
+        case AppEvent::Terminating: inBackground = tell = true; break;
+        case AppEvent::DidEnterForeground: inBackground = false, tell = true; break;
+        case AppEvent::FocusLost: outOfFocus = true; break;
+        case AppEvent::FocusGained: outOfFocus = false; break;
         case AppEvent::None: break;
         }
-        if (pause) {
-            time.paused = true;
-            mixer->SetAllPaused(true);
-        }
-        if (resume) {
-            time.paused = false;
-            mixer->SetAllPaused(false);
+        const bool pause = inBackground || outOfFocus;
+        if (pause != time.paused) {
+            time.paused = pause;
+            mixer->SetAllPaused(pause);
         }
         if (!tell) continue;
         const auto& all = world->GetBehaviours();
         for (std::size_t i = 0; i < all.size(); ++i) {
             Behaviour* b = all[i];
             if (!b->gameObject().IsActive()) continue;
-            HookGuard::Run(*this, *b, "OnApplicationPause", [&] { b->OnApplicationPause(pause); });
+            HookGuard::Run(*this, *b, "OnApplicationPause", [&] { b->OnApplicationPause(inBackground); });
         }
     }
 }

@@ -115,6 +115,8 @@ private:
     std::vector<std::function<void(double)>> serviceSteps;
     double lastRealTime = 0;
     bool shutDown = false;
+    bool inBackground = false;  ///< since WillEnterBackground (or Terminating), until DidEnterForeground
+    bool outOfFocus = false;    ///< since FocusLost, until FocusGained
 };
 
 } // namespace engine

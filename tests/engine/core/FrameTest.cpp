@@ -263,6 +263,36 @@ TEST(Frame, TheFrameThatEndsAPauseCountsNoneOfIt) {
     EXPECT_FLOAT_EQ(f.engine->GetTime().deltaTime, 1.0f / 60.0f);
 }
 
+// The background and the focus each hold the game still until their own end: focus given back to a
+// page still in the background (a browser tab shown while it asks for the phone upright) starts
+// nothing, nor does coming back from the background out of focus.
+TEST(Frame, AGameInTheBackgroundOrOutOfFocusStaysPausedUntilBothEnd) {
+    using engine::AppEvent;
+    const struct {
+        std::vector<AppEvent> events;
+        bool paused;
+    } steps[] = {
+        {{AppEvent::WillEnterBackground}, true},
+        {{AppEvent::FocusLost, AppEvent::FocusGained}, true},
+        {{AppEvent::FocusLost, AppEvent::DidEnterForeground}, true},
+        {{AppEvent::FocusGained}, false},
+        {{AppEvent::FocusLost, AppEvent::WillEnterBackground, AppEvent::FocusGained}, true},
+        {{AppEvent::DidEnterForeground}, false},
+    };
+    EngineFixture f(HookRecorder::AloneInRegistry());
+    f.AddScene(R"({"name": "A", "objects": [{"name": "R"}]})");
+    f.Load("A");
+    f.Frames(2);
+    int step = 0;
+    for (const auto& s : steps) {
+        for (AppEvent e : s.events) f.platform.QueueApp(e);
+        f.Frames(2);
+        EXPECT_EQ(f.engine->GetTime().paused, s.paused) << "step " << step;
+        EXPECT_EQ(f.engine->GetTime().deltaTime == 0.0f, s.paused) << "step " << step;
+        ++step;
+    }
+}
+
 TEST(Frame, RoutinesEndWithTheirObject) {
     EngineFixture f(HookRecorder::AloneInRegistry());
     f.AddScene(R"({"name": "A", "objects": [{"name": "R", "behaviours": [{"type": "HookRecorder", "routineSeconds": 0.1}]}]})");
