@@ -234,7 +234,9 @@ EMSCRIPTEN_KEEPALIVE const char* juggle_world_to_client(float x, float y) {
 EMSCRIPTEN_KEEPALIVE int juggle_frame_count() { return page ? page->frames : 0; }
 
 EMSCRIPTEN_KEEPALIVE void juggle_back() {
-    if (page && page->platform) page->platform->PressBack();
+    // Behind the request to turn the phone upright no frame runs: a back gesture made there would be
+    // carried out whenever the phone is turned again, perhaps minutes later, so it is let go.
+    if (page && page->platform && !page->framesHeld) page->platform->PressBack();
 }
 
 EMSCRIPTEN_KEEPALIVE void juggle_band_ahead() {

@@ -163,12 +163,32 @@ describe('the browser build on a phone', { concurrency: false }, () => {
     const held = await clock();
     await new Promise((resolve) => setTimeout(resolve, 500));
     assert.deepEqual(await clock(), held, 'no frames and no game time behind the request');
+    assert.equal((await dump()).paused, true, 'the game and its sound wait');
 
     // Upright again, the game goes on where it was.
-    await page.setViewport(PHONE);
-    await waitFor(async () => !(await turned()), { what: 'the request to go' });
-    await waitFor(async () => (await clock())[1] > held[1], { what: 'the game time to go on' });
+    const upright = async () => {
+      await page.setViewport(PHONE);
+      await waitFor(async () => !(await turned()), { what: 'the request to go' });
+      const before = (await clock())[1];
+      await waitFor(async () => (await clock())[1] > before, { what: 'the game time to go on' });
+      assert.equal((await dump()).paused, false);
+    };
+    await upright();
     await canvasOf(PHONE.width * PHONE.deviceScaleFactor, PHONE.height * PHONE.deviceScaleFactor);
+
+    // Turned while another tab was in front: shown again, it still waits (the tab's focus coming back
+    // does not start it).
+    const other = await chromium.browser.newPage();
+    await other.bringToFront();
+    await waitFor(() => page.evaluate(() => document.visibilityState === 'hidden'), { what: 'the game\'s tab hidden' });
+    await page.setViewport({ ...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: true });
+    await page.bringToFront();
+    await waitFor(() => page.evaluate(() => document.visibilityState === 'visible'), { what: 'the game\'s tab shown' });
+    await waitFor(turned, { what: 'the request to turn the phone upright' });
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.equal((await dump()).paused, true, 'shown sideways, the game and its sound still wait');
+    await other.close();
+    await upright();
 
     // A tablet on its side has room for the portrait view: letterboxed, centred, playing.
     for (const [width, height] of [[1024, 768], [PHONE.width, PHONE.height]]) {
@@ -231,6 +251,18 @@ describe('the browser build on a phone', { concurrency: false }, () => {
   it('reaches Level 1 from a tap on Play, and the back gesture brings the start menu again', async () => {
     await waitForScene('Start Menu');
     await tapUntil('Play Button', (s) => s.scene.name === 'Level 1', 'Level 1 after a tap on Play');
+
+    // Made behind the request to turn the phone upright, the gesture is let go, not kept for later.
+    await page.setViewport({ ...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: true });
+    await waitFor(() => page.evaluate(() => !document.getElementById('turn').hidden), { what: 'the request' });
+    await page.evaluate(() => new Promise((resolve) => {
+      addEventListener('popstate', () => setTimeout(resolve, 0), { once: true });  // after the page's own
+      history.back();
+    }));
+    await page.setViewport(PHONE);
+    const frames = await page.evaluate(() => juggle.frames());
+    await waitFor(async () => (await page.evaluate(() => juggle.frames())) > frames + 30, { what: 'frames again' });
+    assert.equal((await dump()).scene.name, 'Level 1', 'the game goes on');
 
     await page.evaluate(() => history.back());
     await waitForScene('Start Menu');

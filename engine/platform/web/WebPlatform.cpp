@@ -106,14 +106,11 @@ void WebPlatform::PollEvents(std::vector<InputEvent>& input, std::vector<AppEven
         inBackground = hidden;
         app.push_back(hidden ? AppEvent::WillEnterBackground : AppEvent::DidEnterForeground);
     };
+    // The page alone says when the game is away: it hears every hide and show that SDL does, and it
+    // also knows when it asks for the phone upright, which SDL's shown event would have undone.
     if (std::exchange(toBackground, false)) toward(true);
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        Translate(e, input, app);
-        if (e.type != SDL_WINDOWEVENT) continue;
-        if (e.window.event == SDL_WINDOWEVENT_HIDDEN) toward(true);
-        if (e.window.event == SDL_WINDOWEVENT_SHOWN) toward(false);
-    }
+    while (SDL_PollEvent(&e)) Translate(e, input, app);
     if (std::exchange(toForeground, false)) toward(false);
     if (backPressed) {
         backPressed = false;

@@ -25,9 +25,9 @@ public:
     /// The back key goes down in the next frame (the page's history back).
     void PressBack() { backPressed = true; }
 
-    /// The page is being hidden or left: the next frame goes to the background (the game saves), even
-    /// before SDL has seen the page go. ComeBack: the page is shown again. SDL's own hidden and shown
-    /// events do the same; each change is told to the game once, whichever says it first.
+    /// The page is being hidden or left, or asks for the phone upright: the next frame goes to the
+    /// background (the game saves). ComeBack: the game is in view again. Only these say it; SDL's own
+    /// hidden and shown events are left to them. Each change is told to the game once.
     void EnterBackground() { toBackground = true; }
     void ComeBack() { toForeground = true; }
 
