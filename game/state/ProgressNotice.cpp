@@ -13,10 +13,12 @@
 namespace game {
 
 namespace {
-// In front of the screens' pictures, texts, balls and pickups (the play field's coins, nearer still,
-// pass over it on their way out), along the bottom edge, where no screen has its score, its coins or
-// its title (the menus' camera shows 5 units either side of its centre).
+// Along the bottom edge, where no screen has its score, its coins or its title (the menus' camera
+// shows 5 units either side of its centre). On the menus in front of their pictures and texts; on the
+// play field (its camera sees more than the menus') behind the balls and pickups, in front of the
+// field's background, so that the dark pill never hides a ball about to fall.
 constexpr float kZ = -8.0f;
+constexpr float kPlayFieldZ = 10.0f;
 constexpr float kAboveBottom = 0.34f;
 constexpr float kCharacterSize = 0.02f;
 // A dark pill behind the letters: over the menus' flame a yellow text alone did not read.
@@ -63,7 +65,7 @@ void ProgressNotice::Follow() {
     // The same size on screen whatever the scene's camera shows.
     const float scale = camera->GetCamera()->size / kMenuCameraSize;
     const engine::Vec3 c = camera->GetPosition();
-    const engine::Vec3 want{c.x, c.y - camera->GetCamera()->size + kAboveBottom * scale, kZ};
+    const engine::Vec3 want{c.x, c.y - camera->GetCamera()->size + kAboveBottom * scale, scale > 1.0f ? kPlayFieldZ : kZ};
     const engine::Vec3 now = gameObject().GetPosition();
     if (now.x != want.x || now.y != want.y || now.z != want.z) gameObject().SetPosition(want);
     if (engine::TextMesh* text = gameObject().GetText()) text->characterSize = kCharacterSize * scale;
