@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -31,8 +32,22 @@ namespace {
 
 /// Set by SIGINT or SIGTERM (Ctrl-C, a CI job's time running out): the run stops after its frame and
 /// ends as a quit does, saving, instead of dying with its last game unsaved and its folder left behind.
-volatile std::sig_atomic_t stopSignal = 0;
-extern "C" void OnStopSignal(int signal) { stopSignal = signal; }
+/// A second one ends it at once (the handler is reset as it runs). The signal may arrive on any of
+/// the process's threads, hence an atomic.
+std::atomic<int> stopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+extern "C" void OnStopSignal(int signal) { stopSignal.store(signal, std::memory_order_relaxed); }
+
+/// Catches a stop signal, unless the run was started with it ignored (`nohup`, a shell's background job).
+void CatchStopSignal(int signal) {
+    struct sigaction was {};
+    if (sigaction(signal, nullptr, &was) == 0 && was.sa_handler == SIG_IGN) return;
+    struct sigaction now {};
+    now.sa_handler = OnStopSignal;
+    now.sa_flags = SA_RESETHAND;
+    sigemptyset(&now.sa_mask);
+    sigaction(signal, &now, nullptr);
+}
 
 /// A data folder of the run's own, removed afterwards, unless the caller names one.
 class DataFolder {
@@ -236,15 +251,16 @@ struct Run {
         }
         case K::Dump: {
             std::string error;
-            if (!WriteStateDump(MakeStateDump(Engine(), app.Wallet(), Extras()), c.text, error))
-                return outputFailed = true, error;
-            return "";
+            if (WriteStateDump(MakeStateDump(Engine(), app.Wallet(), Extras()), c.text, error)) return "";
+            outputFailed = true;
+            return error;
         }
         case K::Screenshot: {
             std::string error;
-            if (!screenshot) return outputFailed = true, "screenshots need the renderer, which this build lacks";
-            if (!screenshot(app, c.text, error)) return outputFailed = true, error;
-            return "";
+            if (!screenshot) error = "screenshots need the renderer, which this build lacks";
+            else if (screenshot(app, c.text, error)) return "";
+            outputFailed = true;
+            return error;
         }
         }
         return "";
@@ -286,8 +302,8 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
     SceneShots shots(options.screenshotDir, out, err);
     if (!shots.MakeFolder()) return 1;
     stopSignal = 0;
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGTERM, OnStopSignal);
+    CatchStopSignal(SIGINT);
+    CatchStopSignal(SIGTERM);
 
     DataFolder data(options.dataDir);
     engine::Log log;
@@ -360,8 +376,8 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
             code = code ? code : 1;
         }
         if (shots.Failed()) code = code ? code : 1;
-        if (stopSignal) {
-            err << "juggle: stopped by signal " << stopSignal << " before the run's end; the game saves as at a quit\n";
+        if (const int signal = stopSignal.load()) {
+            err << "juggle: stopped by signal " << signal << " before the run's end; the game saves as at a quit\n";
             code = code ? code : 1;
         }
         app.Shutdown();

@@ -58,8 +58,20 @@ protected:
         std::vector<char*> argv;
         for (auto& a : all) argv.push_back(a.data());
         argv.push_back(nullptr);
+        // A test run started in the background has SIGINT ignored, which the game would inherit and
+        // keep (it leaves an ignored stop signal alone): the game starts with the default, as from a
+        // terminal.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t stops;
+        sigemptyset(&stops);
+        sigaddset(&stops, SIGINT);
+        sigaddset(&stops, SIGTERM);
+        posix_spawnattr_setsigdefault(&attributes, &stops);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
         pid_t pid = 0;
-        if (posix_spawn(&pid, JUGGLE_BINARY, &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+        if (posix_spawn(&pid, JUGGLE_BINARY, &actions, &attributes, argv.data(), environ) != 0) pid = -1;
+        posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
         return pid;
     }
