@@ -79,9 +79,11 @@ EM_JS(void, juggle_js_fit_canvas, (), {
         window.dispatchEvent(new Event('resize'));
         return;
     }
-    // The observer's answer, unless it is of an earlier layout.
+    // The observer's answer, unless it is of an earlier layout (or in CSS pixels, as some emulators
+    // give it): within a pixel of the box, so never more than one from SDL's size, which would start
+    // the two taking turns.
     const seen = Module['juggleDevicePixels'] || [0, 0];
-    const near = Math.abs(seen[0] - rect.width * ratio) < 1.5 && Math.abs(seen[1] - rect.height * ratio) < 1.5;
+    const near = Math.abs(seen[0] - rect.width * ratio) < 1 && Math.abs(seen[1] - rect.height * ratio) < 1;
     const exactW = near ? seen[0] : Math.round(rect.width * ratio);
     const exactH = near ? seen[1] : Math.round(rect.height * ratio);
     if (canvas.width !== exactW) canvas.width = exactW;
