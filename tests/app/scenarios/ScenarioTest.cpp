@@ -182,24 +182,23 @@ TEST_P(Scenario, Plays) {
             ASSERT_TRUE(fs::exists(work / file)) << where << "the script wrote no " << file;
             Json dump = Json::parse(ReadFile(work / file));
             const Json* base = &dump;
-            if (rest.rfind("count tag ", 0) == 0) {
-                std::istringstream w(rest.substr(10));
-                std::string tag, op, value;
-                w >> tag >> op >> value;
-                int count = 0;
-                for (const Json& o : dump["objects"]) count += o["tag"] == tag && o["active"] == true ? 1 : 0;
-                EXPECT_TRUE(Compare(Json(count), op, ParseValue(value))) << where << "count is " << count;
-                continue;
-            }
-            if (rest.rfind("count name \"", 0) == 0) {
-                const auto close = rest.find('"', 12);
-                ASSERT_NE(close, std::string::npos) << where << "the name has no closing quote";
-                const std::string objName = rest.substr(12, close - 12);
-                std::istringstream w(rest.substr(close + 1));
-                std::string op, value;
+            // count tag TAG OP N, count name "NAME" OP N: the active objects whose tag or name it is.
+            if (rest.rfind("count tag ", 0) == 0 || rest.rfind("count name \"", 0) == 0) {
+                const bool byTag = rest.rfind("count tag ", 0) == 0;
+                std::string key = byTag ? "tag" : "name", wanted, op, value;
+                std::istringstream w;
+                if (byTag) {
+                    w.str(rest.substr(10));
+                    w >> wanted;
+                } else {
+                    const auto close = rest.find('"', 12);
+                    ASSERT_NE(close, std::string::npos) << where << "the name has no closing quote";
+                    wanted = rest.substr(12, close - 12);
+                    w.str(rest.substr(close + 1));
+                }
                 w >> op >> value;
                 int count = 0;
-                for (const Json& o : dump["objects"]) count += o["name"] == objName && o["active"] == true ? 1 : 0;
+                for (const Json& o : dump["objects"]) count += o[key] == wanted && o["active"] == true ? 1 : 0;
                 EXPECT_TRUE(Compare(Json(count), op, ParseValue(value))) << where << "count is " << count;
                 continue;
             }
