@@ -69,7 +69,7 @@ EM_JS(void, juggle_js_fit_canvas, (), {
                 const box = entries[0].devicePixelContentBoxSize;
                 if (box && box[0]) Module['juggleDevicePixels'] = [box[0].inlineSize, box[0].blockSize];
             }).observe(canvas, {box: 'device-pixel-content-box'});
-        } catch (e) {}  // a browser without that box: the nearest whole number below
+        } catch (e) {}  // a browser without that box: the nearest whole number, below
     }
     const rect = canvas.getBoundingClientRect();
     const ratio = window.devicePixelRatio || 1;
