@@ -17,8 +17,8 @@ namespace services {
 
 namespace {
 constexpr engine::Color kPlainText{255, 255, 255, 255};
-constexpr engine::Color kLockedText{58, 62, 82, 255};    // dark on the grey locked pill
-constexpr engine::Color kShortText{176, 24, 52, 255};    // red: the balance cannot pay
+constexpr engine::Color kLockedText{40, 42, 58, 255};    // dark on the grey locked pill
+constexpr engine::Color kShortText{140, 0, 32, 255};     // red: the balance cannot pay
 
 const char* StateName(ShopView::ButtonState s) {
     switch (s) {
@@ -172,6 +172,9 @@ void ShopView::Refresh() {
         if (caption && caption->GetText()) {
             caption->GetText()->text = label;
             caption->GetText()->color = colour;
+            // White letters keep a dark rim: the blue and green pills are pale at the top, under their
+            // gloss, and deep at the bottom. The grey pill is light enough for its dark inks.
+            caption->GetText()->outline = colour == kPlainText;
             // The padlock and the tick sit at the left end of their pills: the caption moves right of them.
             const engine::Vec3 p = button->GetPosition();
             const bool iconAtLeft = state != ButtonState::Buyable;
