@@ -136,7 +136,13 @@ void AdNetwork::Pump(double now) {
     // As the engine's game time does, the pump that ends a pause counts none of it (a hidden browser
     // page runs no frames, so the first one back spans the whole absence).
     const bool held = engine && engine->GetTime().paused;
-    if (showing && !held && !heldBefore) watched += std::max(0.0, Now() - watchedUntil);
+    // A frame that comes seconds after the last (a stopped process, a page busy for a while) showed
+    // nothing meanwhile: it counts no more of the video than the game counts of its play.
+    if (showing && !held && !heldBefore) {
+        double step = std::max(0.0, Now() - watchedUntil);
+        if (engine) step = std::min(step, static_cast<double>(engine::Time::kMaxDelta));
+        watched += step;
+    }
     watchedUntil = Now();
     heldBefore = held;
     if (showing) {

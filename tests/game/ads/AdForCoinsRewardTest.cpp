@@ -172,6 +172,21 @@ TEST_F(RewardedAdButton, TheVideoDoesNotPlayWhileTheGameIsAway) {
     EXPECT_EQ(wallet.GetBalance("coins"), 10);
 }
 
+TEST_F(RewardedAdButton, AStalledFrameCountsNoMoreOfTheVideoThanTheLongestFrameOfPlay) {
+    // The process stopped (a debugger, a busy page, SIGSTOP) for ten seconds half a second into the
+    // video: nobody saw those seconds, so they count as one long frame does in the game, 0.25 s.
+    Start();
+    f.Frames(70);
+    TapButton();
+    f.Frames(30);
+    f.Frame(10.0);
+    EXPECT_NEAR(network->VideoRemaining(), 1.25, 0.05);
+    f.Frame();
+    EXPECT_EQ(wallet.GetBalance("coins"), 0);
+    f.Frames(80);
+    EXPECT_EQ(wallet.GetBalance("coins"), 10);
+}
+
 TEST(RewardedAdRewards, AmountsAndTypesAreCreditedAsTheLogSays) {
     struct Case {
         const char* type;
