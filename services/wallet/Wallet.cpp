@@ -3,7 +3,9 @@
 #include "engine/core/Log.hpp"
 #include "services/wallet/ShopCatalogue.hpp"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -274,7 +276,16 @@ Wallet::Wallet(engine::Log& log, const std::filesystem::path& dataFolder, std::c
     : log(log), path(dataFolder / FileName), busyTimeout(busyTimeout) {
     // On the worker too: making a new file syncs it, and the game's own thread does no syncs at all.
     OpenOutcome opened;
-    worker.Post([&] { opened = OpenFile(dataFolder); });
+    worker.Post([&] {
+        opened = OpenFile(dataFolder);
+        // A file refused is the player's, left as found for the whole run, so the verdict is not
+        // taken on one reading: a read the disk fails once comes back from SQLite as a damaged page
+        // or even a malformed file. A file that really is damaged or foreign says so twice.
+        if (!opened.reason.empty() && !opened.mayPass) {
+            CloseDatabase();
+            opened = OpenFile(dataFolder);
+        }
+    });
     worker.Wait();
     {
         std::lock_guard lock(shared->mutex);
@@ -351,11 +362,21 @@ Wallet::OpenOutcome Wallet::OpenFile(const std::filesystem::path& dataFolder) {
     std::vector<std::string> check;
     if (std::string reason = QueryTexts(db, "PRAGMA quick_check", check); !reason.empty()) return failed(reason);
     if (check != std::vector<std::string>{"ok"}) return refused("the file is damaged (" + Joined(check) + ")");
-    // A file with tables is never made afresh, and tables that are not ours are never written. (The
-    // whole file was just read, so a reason here is the tables', not the disk's.)
+    // A file with tables is never made afresh, and tables that are not ours are never written.
     if (std::string reason = SchemaProblem(db, version); !reason.empty()) return refused(reason);
 
     const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
+    if (readOnly) {
+        // SQLite opens a file for reading alone whenever it cannot open it for writing, whatever the
+        // reason: only a file the player may not write is read-only; any other failure may pass.
+        const int probe = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        const int why = probe < 0 ? errno : 0;
+        if (probe >= 0) ::close(probe);
+        if (why != EACCES && why != EPERM && why != EROFS) {
+            return {"it could not be opened for writing" + (why ? " (" + std::string(std::strerror(why)) + ")" : ""),
+                    true};
+        }
+    }
     if (!readOnly) {
         // Synced at every commit, so a kill or a power cut at any moment keeps the last commit whole.
         // With a worker, a write-ahead log: one sync a commit, off the frame. Without one, the writes

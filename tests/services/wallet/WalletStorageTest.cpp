@@ -1,6 +1,7 @@
 #include "services/wallet/Wallet.hpp"
 
 #include "engine/core/Log.hpp"
+#include "tests/services/wallet/FlakyDisk.hpp"
 #include "tests/services/wallet/WalletTestSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -240,6 +241,55 @@ TEST(WalletStorageTest, AWalletWaitingForItsFileKeepsEveryChangeAndShowsTheFileO
     ASSERT_EQ(log.GetEntries().size(), 2u);
     EXPECT_EQ(log.GetEntries()[1],
               "Wallet: saving to " + (data / "wallet.db").string() + " again; every change made meanwhile is kept.");
+}
+
+// A sound file the disk fails once while the wallet opens it: one read at any point of the opening, or
+// the open for writing (after which SQLite quietly opens the file for reading alone). The disk may come
+// right, so the wallet waits for its file, as for a full disk, and loses nothing of it or of the run:
+// it takes the failure neither for a damaged file nor for a read-only one.
+TEST(WalletStorageTest, ADiskFailingOnceWhileTheFileOpensIsWaitedForAndLosesNothing) {
+    const std::string saved = SavedWalletBytes();  // 77 coins and split_01
+    struct Outcome {
+        bool failed = false;  // whether the opening reached the failing call at all
+        std::string lost;     // what went wrong, if anything
+    };
+    auto openWith = [&](const std::function<void(walletTest::FlakyDisk&)>& fault) {
+        TempFolder folder;
+        walletTest::WriteBytes(folder.File(), saved);
+        walletTest::FlakyDisk disk;
+        fault(disk);
+        engine::Log log;
+        Outcome outcome;
+        {
+            Wallet wallet(log, folder.Path(), shortWait);
+            outcome.failed = disk.Failed();
+            disk.Disarm();
+            wallet.IncreaseBalance("coins", 5);
+            for (int i = 0; i < 300 && !wallet.IsKeeping(); ++i) {
+                std::this_thread::sleep_for(10ms);
+                wallet.Poll();
+            }
+            if (!wallet.IsPersistent()) outcome.lost = "given up for the run: " + log.GetEntries().back();
+            else if (!wallet.IsKeeping()) outcome.lost = "never saving again";
+            else if (wallet.GetBalance("coins") != 82 || wallet.GetOwnedCount("split_01") != 1)
+                outcome.lost = "shows " + std::to_string(wallet.GetBalance("coins")) + " coins";
+        }
+        auto raw = walletTest::OpenRaw(folder.File());
+        if (outcome.lost.empty() && (walletTest::StoredBalance(raw.get(), "coins") != 82 ||
+                                     walletTest::StoredCount(raw.get(), "split_01") != 1))
+            outcome.lost = "the file holds " + std::to_string(walletTest::StoredBalance(raw.get(), "coins")) + " coins";
+        return outcome;
+    };
+    const Outcome openForWriting = openWith([](walletTest::FlakyDisk& disk) { disk.FailOpenForWriting(); });
+    EXPECT_TRUE(openForWriting.failed);
+    EXPECT_EQ(openForWriting.lost, "") << "the open for writing failed";
+    // Every read of the opening in turn, up to the first that the opening no longer reaches.
+    for (int read = 1; read < 100; ++read) {
+        const Outcome outcome = openWith([read](walletTest::FlakyDisk& disk) { disk.FailRead(read); });
+        if (!outcome.failed) break;
+        EXPECT_EQ(outcome.lost, "") << "read " << read << " failed";
+        if (!outcome.lost.empty()) break;
+    }
 }
 
 class WalletLockedFileTest : public ::testing::Test {
