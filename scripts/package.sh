@@ -3,6 +3,7 @@
 # and checks it as a distribution would: the desktop entry, the AppStream metadata, lintian, that its
 # dependencies resolve on this Debian, and that the packaged game plays a scripted game.
 set -euo pipefail
+umask 022  # the package's folders are the system's, open to every user whatever the caller's umask
 cd "$(dirname "$0")/.."
 build=build/default
 cmake --build --preset default --target juggle juggle_dist >/dev/null
