@@ -3,7 +3,10 @@
 namespace engine {
 
 AudioSource::~AudioSource() {
-    if (voice != AudioMixer::kNoVoice) mixer->Stop(voice);
+    // A sound effect rings out when its object goes: a scene change must not chop the chime of the
+    // coins just earned or of the Play button. A loop would never end, and a sound paused on purpose
+    // would come back with the next hold's end: those stop with their object.
+    if (voice != AudioMixer::kNoVoice && (voiceLoops || paused)) mixer->Stop(voice);
 }
 
 void AudioSource::Play() {
@@ -15,6 +18,7 @@ void AudioSource::Play() {
     }
     if (voice != AudioMixer::kNoVoice) mixer->Stop(voice);
     paused = false;
+    voiceLoops = loop;
     voice = mixer->Play(clip, volume, loop);
 }
 

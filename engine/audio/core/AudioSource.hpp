@@ -32,6 +32,7 @@ public:
 private:
     AudioMixer* mixer;
     AudioMixer::Voice voice = AudioMixer::kNoVoice;
+    bool voiceLoops = false;  ///< whether the voice was started looping (`loop` may change since)
     bool paused = false;
     int plays = 0;
 };

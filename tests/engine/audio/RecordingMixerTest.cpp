@@ -83,6 +83,38 @@ TEST(RecordingMixer, AnAudioSourceReplayingAShortClipStaysCorrect) {
     EXPECT_FALSE(source.IsPlaying());
 }
 
+TEST(RecordingMixer, AnEffectRingsOutWhenItsSourceGoesALoopOrAPausedSoundStops) {
+    struct Case {
+        const char* what;
+        bool loop;
+        bool onceAfterStart;  // `loop` turned off while the loop sounds
+        bool pauseFirst;
+        bool soundingAfter;
+    } cases[] = {
+        {"an effect", false, false, false, true},
+        {"a loop", true, false, false, false},
+        {"a loop set to play once after it started", true, true, false, false},
+        {"a paused effect", false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        RecordingMixer m;
+        m.SetClipLength("chime", 1.5);
+        {
+            engine::AudioSource source(m);
+            source.clip = "chime";
+            source.loop = c.loop;
+            source.Play();
+            if (c.pauseFirst) source.Pause();
+            if (c.onceAfterStart) source.loop = false;
+            m.Update(0.4);
+        }  // its object is destroyed, as a scene change does
+        const bool stopped = m.GetEvents().back().what == "stop";
+        EXPECT_EQ(!stopped, c.soundingAfter) << c.what;
+        m.Update(1.0);
+        EXPECT_EQ(m.GetEvents().back().what == "stop", stopped) << c.what << ": nothing stops it later";
+    }
+}
+
 } // namespace
 
 namespace {
