@@ -24,6 +24,7 @@
 #include "engine/render/Renderer.hpp"
 #include "engine/scene/SceneError.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "services/wallet/Wallet.hpp"
 
 namespace {
 
@@ -130,6 +131,8 @@ app::GameAppConfig ConfigOf(const app::Options& options) {
 
 void StartGame(Page& p) {
     p.game = std::make_unique<app::GameApp>(*p.platform, *p.mixer, p.log, ConfigOf(p.options));
+    // The wallet's file lives in the browser's memory: it is kept only while the browser's storage takes it.
+    p.game->Wallet().SetOuterStore([&storage = *p.storage] { return storage.Failure(); });
     if (!p.renderer) {
         engine::RendererOptions renderOptions;
         renderOptions.assetsDir = app::DefaultAssetsDir();

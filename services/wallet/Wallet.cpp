@@ -614,6 +614,7 @@ bool Wallet::Flush() {
 bool Wallet::IsKeeping() const {
     if (path.empty()) return true;
     if (!persistent) return false;
+    if (outerStoreFailure && !outerStoreFailure().empty()) return false;
     TakeResults();
     return lastFailure.empty();
 }
@@ -683,6 +684,11 @@ PurchaseResult Wallet::Purchase(std::string_view itemKey) {
     if (!result.Succeeded()) return result;
     const ShopItem& item = *ShopCatalogue::Find(itemKey);
     const ShopItem* lower = ShopCatalogue::LowerLevel(item);
+    if (persistent && outerStoreFailure) {
+        if (const std::string failure = outerStoreFailure(); !failure.empty())
+            return {PurchaseStatus::NotStored, "Not bought: the wallet cannot be saved right now (" + failure +
+                                                   "). Nothing was taken."};
+    }
     if (persistent) {
         const std::uint64_t id = nextId;
         Queue({0, Kind::Buy, std::string(item.key), item.price, lower ? std::string(lower->key) : std::string()});

@@ -125,6 +125,12 @@ public:
     /// file could not be opened. A wallet made without a data folder keeps nothing and says true.
     bool IsKeeping() const;
 
+    /// Where the wallet's file is only as safe as a store beyond it (in a browser, the storage that
+    /// keeps the file system's files): `failure` says why that store takes nothing now, or "" while it
+    /// does. While it fails the wallet is not keeping, and a purchase is refused as for a file that
+    /// cannot be written; every change still goes to the file, for the store to take once it can.
+    void SetOuterStore(std::function<std::string()> failure) { outerStoreFailure = std::move(failure); }
+
     /// The database file this wallet was asked to use; empty for an in-memory wallet.
     const std::filesystem::path& GetPath() const { return path; }
 
@@ -173,6 +179,7 @@ private:
     std::chrono::milliseconds busyTimeout;
     bool persistent = false;
     bool openFailed = false;
+    std::function<std::string()> outerStoreFailure;
     sqlite3* db = nullptr;  // used by the worker only, once the wallet is made (it may open the file later)
     std::uint64_t nextId = 1;
     std::shared_ptr<Shared> shared = std::make_shared<Shared>();

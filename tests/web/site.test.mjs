@@ -419,6 +419,49 @@ describe('the browser build on a phone', { concurrency: false }, () => {
     }
   });
 
+  it('says so when the browser\'s storage takes nothing, and sells nothing it could not keep', async () => {
+    // Each page script is sent on its own, so each says the whole of what it breaks.
+    const browsers = [
+      ['no IndexedDB, and a localStorage that takes nothing (an old private mode)', () => {
+        Storage.prototype.setItem = () => { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };
+        Object.defineProperty(window, 'indexedDB', { get: () => undefined });
+      }],
+      ['IndexedDB and localStorage both full', () => {
+        const full = () => { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };
+        Storage.prototype.setItem = full;
+        IDBObjectStore.prototype.put = full;
+      }],
+    ];
+    const main = page;
+    for (const [what, breakStorage] of browsers) {
+      const context = await chromium.browser.createBrowserContext();
+      try {
+        page = await context.newPage();
+        await page.setViewport(PHONE);
+        await page.evaluateOnNewDocument(breakStorage);
+        await start(() => page.goto(site.url, { waitUntil: 'load' }));
+        for (const earned of [10, 20]) {  // two ads' coins pay for a first level
+          await waitForDump((s) => active(s, 'Rewarded Ad')[0]?.sprite === 'ad_ready', `an ad to be ready (${what})`);
+          await tapObject('Rewarded Ad');
+          await waitForDump((s) => coins(s) === earned, `the reward (${what})`);
+          await tapUntil('Ad Close', (s) => active(s, 'Ad Close').length === 0, `the ad to close (${what})`);
+        }
+        await waitForDump((s) => active(s, 'Progress Notice').length === 1, `"Progress is not being saved" (${what})`);
+        await tapUntil('Store', (s) => s.scene.name === 'Store', `the store (${what})`);
+        const before = coins(await dump());
+        const refused = await tapUntil('Buy split_01', (s) => /^Not bought/.test(active(s, 'Shop Message')[0]?.text ?? ''),
+          `a refusal (${what})`);
+        assert.match(active(refused, 'Shop Message')[0].text.replace(/\n/g, ' '),
+          /^Not bought: the wallet cannot be saved right now \(this browser's storage takes nothing/, what);
+        assert.equal(coins(refused), before, `nothing taken (${what})`);
+        assert.equal(refused.wallet.owned?.split_01 ?? 0, 0, what);
+      } finally {
+        page = main;
+        await context.close();
+      }
+    }
+  });
+
   it('starts again with the network cut, from its offline copy', async () => {
     const earlier = await dump();
     await page.evaluate(async () => {

@@ -12,7 +12,7 @@ EM_JS(void, juggle_js_mount, (const char* path), {
     const folder = UTF8ToString(path);
     Module['juggleStorage'] = {ready: false, busy: false, again: false};
     const say = function(message) {
-        if (message === Module['juggleStorage'].told) return;  // said once, not at every save
+        if (message === Module['juggleStorage'].told) return;  // said once, not at every save (until a write works)
         Module['juggleStorage'].told = message;
         console.warn(message);
         if (typeof Module['onJuggleStorageError'] === 'function') Module['onJuggleStorageError'](message);
@@ -39,7 +39,9 @@ EM_JS(void, juggle_js_mount, (const char* path), {
         }
     };
     Module['juggleStorage'].walk = walk;
+    // Whether the last copy into localStorage worked (undefined before the first), and why not.
     Module['juggleStorage'].mirror = function() {
+        const storage = Module['juggleStorage'];
         try {
             const kept = new Set();
             walk(folder, function(path, st) {
@@ -55,9 +57,13 @@ EM_JS(void, juggle_js_mount, (const char* path), {
                 const key = localStorage.key(i);
                 if (key && key.startsWith(prefix) && !kept.has(key)) localStorage.removeItem(key);
             }
+            storage.localOk = true;
         } catch (e) {
-            // No localStorage or no room in it: IndexedDB alone keeps the files.
+            // No localStorage or no room in it: IndexedDB alone keeps the files, if there is one.
+            storage.localOk = false;
+            storage.localError = e;
         }
+        return storage.localOk;
     };
     const restore = function() {
         try {
@@ -91,12 +97,15 @@ EM_JS(void, juggle_js_mount, (const char* path), {
         try { idb = indexedDB; } catch (e) {}
         if (!idb) {
             try { FS.mkdirTree(folder); } catch (e) {}
-            let local = false;
-            try { local = !!localStorage; } catch (e) {}
-            if (local) say("This browser offers no IndexedDB, so your progress is kept in its smaller local storage alone.");
-            else tell('kept in', 'this browser offers neither IndexedDB nor local storage');
-            restore();
             Module['juggleStorage'].noIndexedDB = true;
+            restore();
+            // Said kept only once a copy has been written: some private modes give a localStorage that
+            // takes nothing.
+            if (Module['juggleStorage'].mirror()) {
+                say("This browser offers no IndexedDB, so your progress is kept in its smaller local storage alone.");
+            } else {
+                tell('kept in', Module['juggleStorage'].localError || 'this browser offers neither IndexedDB nor local storage');
+            }
             Module['juggleStorage'].ready = true;
             return;
         }
@@ -105,6 +114,8 @@ EM_JS(void, juggle_js_mount, (const char* path), {
             FS.mount(IDBFS, {}, folder);
         } catch (e) {
             tell('read from', e);
+            Module['juggleStorage'].noIndexedDB = true;  // the copies in localStorage alone can keep it
+            restore();
             Module['juggleStorage'].ready = true;
             return;
         }
@@ -139,10 +150,25 @@ EM_JS(void, juggle_js_mount, (const char* path), {
 
 EM_JS(int, juggle_js_storage_ready, (), { return Module['juggleStorage'] && Module['juggleStorage'].ready ? 1 : 0; });
 
+// Why neither IndexedDB nor the localStorage copies keep the folder now, or null while one of them does.
+EM_JS(char*, juggle_js_storage_failure, (), {
+    const storage = Module['juggleStorage'];
+    if (!storage || !storage.ready) return 0;
+    const indexedKeeps = !storage.noIndexedDB && storage.idbOk !== false;
+    if (indexedKeeps || storage.localOk !== false) return 0;
+    const err = storage.idbError || storage.localError;
+    const text = "this browser's storage takes nothing" + (err ? ': ' + ((err && (err.message || err.name)) || err) : '');
+    const size = lengthBytesUTF8(text) + 1;
+    const out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+
 // One write at a time: a change asked for while one is under way is written right after it.
 EM_JS(void, juggle_js_sync, (), {
     const storage = Module['juggleStorage'];
-    storage.mirror();
+    if (!storage.mirror() && storage.noIndexedDB) storage.tell('written to', storage.localError);
+    else if (storage.noIndexedDB) storage.told = undefined;  // a later failure is said again
     if (storage.noIndexedDB) return;
     if (storage.busy) {
         storage.again = true;
@@ -150,7 +176,10 @@ EM_JS(void, juggle_js_sync, (), {
     }
     let write;
     const done = function(err) {
+        storage.idbOk = !err;
+        storage.idbError = err;
         if (err) storage.tell('written to', err);
+        else storage.told = undefined;  // a later failure is said again
         storage.busy = false;
         if (storage.again) {
             storage.again = false;
@@ -197,6 +226,13 @@ WebStorage::WebStorage(std::string folder) : folder(std::move(folder)) {
 }
 
 bool WebStorage::IsReady() const { return juggle_js_storage_ready() != 0; }
+
+std::string WebStorage::Failure() const {
+    char* text = juggle_js_storage_failure();
+    std::string out = text ? text : "";
+    std::free(text);
+    return out;
+}
 
 std::string WebStorage::GetSignature() const {
     char* text = juggle_js_signature(folder.c_str());

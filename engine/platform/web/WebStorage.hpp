@@ -27,6 +27,10 @@ public:
     /// on going to the background or quitting.
     void SyncIfChanged();
 
+    /// Why neither IndexedDB nor the localStorage copies keep the folder now (both refused their last
+    /// write, or there is no IndexedDB and localStorage takes nothing), or "" while one of them does.
+    std::string Failure() const;
+
     const std::string& GetFolder() const { return folder; }
 
 private:

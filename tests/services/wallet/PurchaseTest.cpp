@@ -219,4 +219,30 @@ TEST_F(PurchaseTest, ARefusedPurchaseAloneIsNoLongerAFailureOnceTheFileIsFree) {
     EXPECT_EQ(walletTest::StoredBalance(other.get(), "coins"), 50);
 }
 
+// A browser's storage that takes nothing (full, or a private mode's): the file in the browser's memory
+// takes every change, but none of it outlives the page, so nothing is bought until the storage takes
+// writes again, and the game is told the wallet is not keeping.
+TEST_F(PurchaseTest, APurchaseIsRefusedWhileTheStoreBeyondTheFileTakesNothing) {
+    StoreCoins(50);
+    Wallet wallet(log, folder.Path());
+    std::string outerFailure = "this browser's storage takes nothing: The quota has been exceeded.";
+    wallet.SetOuterStore([&] { return outerFailure; });
+    EXPECT_FALSE(wallet.IsKeeping());
+
+    wallet.IncreaseBalance("coins", 5);
+    const auto refused = wallet.Purchase("split_01");
+    EXPECT_EQ(refused.status, PurchaseStatus::NotStored);
+    EXPECT_EQ(refused.message, "Not bought: the wallet cannot be saved right now (this browser's storage takes "
+                               "nothing: The quota has been exceeded.). Nothing was taken.");
+    EXPECT_EQ(wallet.GetBalance("coins"), 55);
+    EXPECT_EQ(wallet.GetOwnedCount("split_01"), 0);
+
+    outerFailure.clear();
+    EXPECT_TRUE(wallet.IsKeeping());
+    EXPECT_EQ(wallet.Purchase("split_01").status, PurchaseStatus::Bought);
+    ASSERT_TRUE(wallet.Flush());
+    auto raw = walletTest::OpenRaw(folder.File());
+    EXPECT_EQ(walletTest::StoredBalance(raw.get(), "coins"), 40);  // the coin of the failing time too
+}
+
 } // namespace
