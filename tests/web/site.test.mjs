@@ -164,6 +164,12 @@ describe('the browser build on a phone', { concurrency: false }, () => {
     await new Promise((resolve) => setTimeout(resolve, 500));
     assert.deepEqual(await clock(), held, 'no frames and no game time behind the request');
     assert.equal((await dump()).paused, true, 'the game and its sound wait');
+    // The phone on the request turns, unless the player asked the system for less motion.
+    const phoneMotion = () => page.evaluate(() => getComputedStyle(document.querySelector('#turn .phone')).animationName);
+    assert.equal(await phoneMotion(), 'upright');
+    await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+    assert.equal(await phoneMotion(), 'none', 'still, for a player who asked for less motion');
+    await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'no-preference' }]);
 
     // Upright again, the game goes on where it was.
     const upright = async () => {
