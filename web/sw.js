@@ -35,9 +35,16 @@ self.addEventListener('activate', (event) => {
   })());
 });
 
+// Only the game's own files are answered here: any other page or file under the same folder (a
+// privacy page beside the game, say) is the network's, neither replaced by the game nor kept.
+const OWN = new Set(SITE.map((path) => new URL(path, self.registration.scope).href));
+
 self.addEventListener('fetch', (event) => {
   const request = event.request;
-  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  const url = new URL(request.url);
+  url.search = '';
+  url.hash = '';
+  if (request.method !== 'GET' || !OWN.has(url.href)) return;
   event.respondWith((async () => {
     const cache = await caches.open(CACHE);
     // A navigation may carry a query (a shared link's "?ref=..."): the page is the same one.

@@ -476,6 +476,11 @@ describe('the browser build on a phone', { concurrency: false }, () => {
         await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
       }
     });
+    // A page beside the game that is not the game's is the network's to answer, not the game's copy.
+    const beside = await chromium.browser.newPage();
+    const answer = await beside.goto(new URL('privacy.html', site.url).href);
+    assert.equal(answer.status(), 404, 'a page the site does not have is not the game');
+    await beside.close();
     await site.close();
     site = null;
     const offline = await start(() => page.reload({ waitUntil: 'load' }));
