@@ -425,6 +425,46 @@ describe('the browser build on a phone', { concurrency: false }, () => {
     }
   });
 
+  it('keeps what a page closed before IndexedDB took it had written, also with the clock set back', async () => {
+    const main = page;
+    const context = await chromium.browser.createBrowserContext();
+    try {
+      page = await context.newPage();
+      await page.setViewport(PHONE);
+      await start(() => page.goto(site.url, { waitUntil: 'load' }));
+      const watchAd = async (earned) => {
+        await waitForDump((s) => active(s, 'Rewarded Ad')[0]?.sprite === 'ad_ready', 'an ad to be ready');
+        await tapObject('Rewarded Ad');
+        await waitForDump((s) => coins(s) === earned, `${earned} coins`);
+        await tapUntil('Ad Close', (s) => active(s, 'Ad Close').length === 0, 'the ad to close');
+      };
+      await watchAd(10);
+      const copies = () => page.evaluate(() => localStorage.getItem('juggle-data:/data/wallet.db'));
+      const written = await copies();
+      await new Promise((resolve) => setTimeout(resolve, 1500));  // IndexedDB has taken it
+      // The phone's clock goes back an hour (set by hand, or by the network's time), and from now on
+      // the page goes before IndexedDB takes a write, as a page closed in the same instant does.
+      const setBack = () => { const real = Date.now.bind(Date); Date.now = () => real() - 3600000; };
+      await page.evaluate(setBack);
+      await page.evaluateOnNewDocument(setBack);
+      await page.evaluate(() => {
+        const transaction = IDBDatabase.prototype.transaction;
+        IDBDatabase.prototype.transaction = function (stores, mode, ...rest) {
+          const made = transaction.call(this, stores, mode, ...rest);
+          if (mode === 'readwrite') made.abort();
+          return made;
+        };
+      });
+      await watchAd(20);
+      await waitFor(async () => (await copies()) !== written, { what: 'the copy of the second reward' });
+      const reopened = await start(() => page.reload({ waitUntil: 'load' }));
+      assert.equal(coins(reopened), 20, 'the copy in localStorage is the newer, whatever the clock says');
+    } finally {
+      page = main;
+      await context.close();
+    }
+  });
+
   it('says so when the browser\'s storage takes nothing, and sells nothing it could not keep', async () => {
     // Each page script is sent on its own, so each says the whole of what it breaks.
     const browsers = [

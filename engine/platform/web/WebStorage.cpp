@@ -23,15 +23,21 @@ EM_JS(void, juggle_js_mount, (const char* path), {
     };
     Module['juggleStorage'].tell = tell;
     // IndexedDB is written asynchronously, and a page closed in the same instant loses that write. So
-    // each small file is also copied, synchronously, into localStorage (with its change time); on the
-    // next start a copy newer than what IndexedDB kept takes its place. Copies of removed files go.
+    // each small file is also copied, synchronously, into localStorage; on the next start copies newer
+    // than what IndexedDB kept take its place. Copies of removed files go. Which is newer is told by a
+    // count of writes kept in both (a file of the folder, which IndexedDB takes with the others, and a
+    // key written after the copies), not by the files' change times: with the clock set back, the
+    // newer copy would look the older and be thrown away.
     const prefix = 'juggle-data:' + folder + '/';
+    const sequenceFile = folder + '/.sequence';
+    const sequenceKey = 'juggle-sequence:' + folder;
     const walk = function(dir, each) {
         let names = [];
         try { names = FS.readdir(dir); } catch (e) { return; }
         for (const name of names) {
             if (name === '.' || name === '..') continue;
             const full = dir + '/' + name;
+            if (full === sequenceFile) continue;  // the stores' own bookkeeping, not the game's
             let st;
             try { st = FS.stat(full); } catch (e) { continue; }
             if (FS.isDir(st.mode)) walk(full, each);
@@ -39,6 +45,7 @@ EM_JS(void, juggle_js_mount, (const char* path), {
         }
     };
     Module['juggleStorage'].walk = walk;
+    Module['juggleStorage'].sequenceFile = sequenceFile;
     // Whether the last copy into localStorage worked (undefined before the first), and why not.
     Module['juggleStorage'].mirror = function() {
         const storage = Module['juggleStorage'];
@@ -57,6 +64,7 @@ EM_JS(void, juggle_js_mount, (const char* path), {
                 const key = localStorage.key(i);
                 if (key && key.startsWith(prefix) && !kept.has(key)) localStorage.removeItem(key);
             }
+            localStorage.setItem(sequenceKey, String(storage.sequence || 0));
             storage.localOk = true;
         } catch (e) {
             // No localStorage or no room in it: IndexedDB alone keeps the files, if there is one.
@@ -66,7 +74,15 @@ EM_JS(void, juggle_js_mount, (const char* path), {
         return storage.localOk;
     };
     const restore = function() {
+        let stored = 0;
+        try { stored = Number(FS.readFile(sequenceFile, {encoding: 'utf8'})) || 0; } catch (e) {}
+        Module['juggleStorage'].sequence = stored;  // counting on from it even with no localStorage to read
         try {
+            const copied = Number(localStorage.getItem(sequenceKey)) || 0;
+            Module['juggleStorage'].sequence = Math.max(stored, copied);
+            // Files written before the count was kept are still told apart by their change times.
+            const counted = stored > 0 && copied > 0;
+            if (counted && copied <= stored) return;  // IndexedDB took the latest write
             for (let i = 0; i < localStorage.length; ++i) {
                 const key = localStorage.key(i);
                 if (!key || !key.startsWith(prefix)) continue;
@@ -74,7 +90,7 @@ EM_JS(void, juggle_js_mount, (const char* path), {
                 const path = folder + '/' + key.substring(prefix.length);
                 let kept = -1;
                 try { kept = FS.stat(path).mtime.getTime(); } catch (e) {}
-                if (kept >= copy.t) continue;
+                if (!counted && kept >= copy.t) continue;
                 const text = atob(copy.d);
                 const bytes = new Uint8Array(text.length);
                 for (let j = 0; j < text.length; ++j) bytes[j] = text.charCodeAt(j);
@@ -167,6 +183,8 @@ EM_JS(char*, juggle_js_storage_failure, (), {
 // One write at a time: a change asked for while one is under way is written right after it.
 EM_JS(void, juggle_js_sync, (), {
     const storage = Module['juggleStorage'];
+    storage.sequence = (storage.sequence || 0) + 1;
+    try { FS.writeFile(storage.sequenceFile, String(storage.sequence)); } catch (e) {}
     if (!storage.mirror() && storage.noIndexedDB) storage.tell('written to', storage.localError);
     else if (storage.noIndexedDB) storage.told = undefined;  // a later failure is said again
     if (storage.noIndexedDB) return;
