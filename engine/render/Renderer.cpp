@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.hpp"
 
+#include "engine/core/NewFile.hpp"
 #include "engine/render/FontconfigLookup.hpp"
 #include "engine/render/FontLibrary.hpp"
 #include "engine/render/ImageCache.hpp"
@@ -14,12 +15,14 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
+#include <new>
+#include <span>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace engine {
@@ -424,25 +427,46 @@ RgbaImage Renderer::ReadPixels() {
 }
 
 namespace {
-/// Copies the file `from` into the existing `to`; "" when every byte was written, else the reason.
-std::string CopyInto(const std::filesystem::path& from, const std::filesystem::path& to) {
-    std::FILE* in = std::fopen(from.c_str(), "rb");
-    if (!in) return std::strerror(errno);
-    std::FILE* out = std::fopen(to.c_str(), "wb");
-    if (!out) {
-        const std::string reason = std::strerror(errno);
-        std::fclose(in);
-        return reason;
-    }
-    std::string reason;
-    char chunk[16384];
-    for (std::size_t got; reason.empty() && (got = std::fread(chunk, 1, sizeof chunk, in)) > 0;) {
-        if (std::fwrite(chunk, 1, got, out) != got) reason = std::strerror(errno);
-    }
-    if (reason.empty() && std::ferror(in)) reason = "cannot read the picture back";
-    if (std::fflush(out) != 0 && reason.empty()) reason = std::strerror(errno);
-    if (std::fclose(out) != 0 && reason.empty()) reason = std::strerror(errno);
-    std::fclose(in);
+std::vector<std::uint8_t>& Held(SDL_RWops* stream) {
+    return *static_cast<std::vector<std::uint8_t>*>(stream->hidden.unknown.data1);
+}
+
+/// An SDL stream that appends all that is written to it to `bytes`; closing it frees it.
+SDL_RWops* AppendingTo(std::vector<std::uint8_t>& bytes) {
+    SDL_RWops* stream = SDL_AllocRW();
+    if (!stream) return nullptr;
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->hidden.unknown.data1 = &bytes;
+    stream->size = [](SDL_RWops* s) -> Sint64 { return static_cast<Sint64>(Held(s).size()); };
+    stream->seek = [](SDL_RWops* s, Sint64 offset, int whence) -> Sint64 {
+        // Only where the end is: every write goes there.
+        if (offset != 0 || whence == RW_SEEK_SET) return SDL_SetError("the picture's stream only appends");
+        return static_cast<Sint64>(Held(s).size());
+    };
+    stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    stream->write = [](SDL_RWops* s, const void* from, size_t size, size_t count) -> size_t {
+        const auto* p = static_cast<const std::uint8_t*>(from);
+        try {
+            Held(s).insert(Held(s).end(), p, p + size * count);
+        } catch (const std::bad_alloc&) {
+            SDL_OutOfMemory();
+            return 0;
+        }
+        return count;
+    };
+    stream->close = [](SDL_RWops* s) -> int {
+        SDL_FreeRW(s);
+        return 0;
+    };
+    return stream;
+}
+
+/// Writes `bytes` into the existing `path` (a device, a pipe); "" when every byte was written, else why not.
+std::string WriteInto(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return std::strerror(errno);
+    std::string reason = WriteAll(fd, bytes);
+    if (::close(fd) != 0 && reason.empty()) reason = std::strerror(errno);
     return reason;
 }
 } // namespace
@@ -456,39 +480,23 @@ bool Renderer::SavePng(const std::filesystem::path& path) {
         impl->log.Always("Renderer: cannot save " + path.string() + ": " + SDL_GetError());
         return false;
     }
-    std::error_code error;
+    std::vector<std::uint8_t> png;
+    SDL_RWops* stream = AppendingTo(png);
+    const bool encoded = stream && IMG_SavePNG_RW(surface, stream, 1) == 0;
+    SDL_FreeSurface(surface);
+    if (!encoded) {
+        impl->log.Always("Renderer: cannot save " + path.string() + ": " + IMG_GetError());
+        return false;
+    }
     // A picture is written beside its file and renamed over it, so no half-written picture is ever
-    // seen. Where the path is not a plain file (a device, a pipe) the picture is made in the
-    // temporary folder and copied in, and every write of the copy is checked.
+    // seen. Where the path is not a plain file (a device, a pipe) it is written straight in.
+    std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
     const bool plain = !std::filesystem::exists(status) || std::filesystem::is_regular_file(status);
-    std::filesystem::path temporary = path;
-    if (!plain) {
-        temporary = std::filesystem::temp_directory_path(error) /
-                    ("juggle-picture-" + std::to_string(::getpid()));
-    }
-    temporary += ".tmp";
-    const bool written = IMG_SavePNG(surface, temporary.c_str()) == 0;
-    SDL_FreeSurface(surface);
-    if (!written) {
-        impl->log.Always("Renderer: cannot save " + path.string() + ": " + IMG_GetError());
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    if (!plain) {
-        const std::string failure = CopyInto(temporary, path);
-        std::filesystem::remove(temporary, error);
-        if (failure.empty()) return true;
-        impl->log.Always("Renderer: cannot save " + path.string() + ": " + failure);
-        return false;
-    }
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        impl->log.Always("Renderer: cannot save " + path.string() + ": " + error.message());
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
+    const std::string failure = plain ? ReplaceFile(path, png) : WriteInto(path, png);
+    if (failure.empty()) return true;
+    impl->log.Always("Renderer: cannot save " + path.string() + ": " + failure);
+    return false;
 }
 
 ScreenPoint Renderer::WindowToScreen(float x, float y) const {

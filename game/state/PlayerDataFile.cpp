@@ -2,6 +2,8 @@
 
 #include "game/state/PlayerDataCodec.hpp"
 
+#include "engine/core/NewFile.hpp"
+
 #include <atomic>
 #include <cerrno>
 #include <exception>
@@ -114,35 +116,21 @@ std::string SaveBytes(const std::string& path, const std::vector<std::uint8_t>& 
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
 
-    // Unique within the process by the serial and across processes by the pid; O_EXCL settles
-    // the rest, such as a stale file left by a crash.
-    static std::atomic<unsigned> serial{0};
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = (folder / ("." + name + "." + std::to_string(::getpid()) + "." +
-                          std::to_string(serial++) + ".tmp"))
-                   .string();
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0 && errno != EEXIST) {
-            return "cannot create " + QuotePath(temp) + ": " + ErrorText(errno);
-        }
+    const engine::NewFile file = engine::MakeFileBeside(target);
+    if (file.fd < 0) {
+        if (file.error == EEXIST) return "cannot find a free temporary name in " + QuotePath(folder.string());
+        return "cannot create " + QuotePath(file.path) + ": " + ErrorText(file.error);
     }
-    if (fd < 0) return "cannot find a free temporary name in " + QuotePath(folder.string());
+    int fd = file.fd;
+    const std::string& temp = file.path;
 
     const auto discard = [&](std::string reason) {
         if (fd >= 0) ::close(fd);
         ::unlink(temp.c_str());
         return reason;
     };
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0) {
-            if (errno == EINTR) continue;
-            return discard("cannot write " + QuotePath(temp) + ": " + ErrorText(errno));
-        }
-        if (wrote == 0) return discard("cannot write " + QuotePath(temp) + ": no progress");
-        done += static_cast<std::size_t>(wrote);
+    if (const std::string reason = engine::WriteAll(fd, bytes); !reason.empty()) {
+        return discard("cannot write " + QuotePath(temp) + ": " + reason);
     }
     if (::fsync(fd) != 0) {
         return discard("cannot flush " + QuotePath(temp) + ": " + ErrorText(errno));

@@ -1,14 +1,12 @@
 #include "engine/platform/sdl/WindowPlacement.hpp"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
+#include <cstdint>
+#include <span>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/NewFile.hpp"
 #include "engine/scene/JsonReader.hpp"
 
 namespace engine {
@@ -80,26 +78,8 @@ std::string WindowPlacement::Save(const std::string& path, const WindowState& st
     const nlohmann::json j = {{"width", state.windowed.width},
                               {"height", state.windowed.height},
                               {"fullscreen", state.fullscreen}};
-    const std::string temporary = path + "." + std::to_string(::getpid()) + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << j.dump(2) << '\n';
-        out.flush();
-        if (!out) {
-            const std::string why = std::strerror(errno);
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return "cannot write " + temporary + ": " + why;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return "cannot replace " + path + ": " + error.message();
-    }
-    return {};
+    const std::string text = j.dump(2) + '\n';
+    return ReplaceFile(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 } // namespace engine

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "engine/platform/sdl/WindowPlacement.hpp"
+#include "tests/support/NewFileNames.hpp"
 
 namespace {
 
@@ -83,6 +84,19 @@ TEST_F(WindowFileTest, AFailedSaveSaysWhyAndLeavesTheOldFile) {
     EXPECT_NE(WindowPlacement::Save(blocked, {{400, 700}, true}), "");
     EXPECT_EQ(WindowPlacement::Load(path), (WindowState{{300, 500}, false}));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+}
+
+TEST_F(WindowFileTest, LinksPlantedInTheDataFolderAreNotWrittenThrough) {
+    const std::string path = (dir / "window.json").string();
+    const fs::path victim = dir / "victim";
+    std::ofstream(victim) << "precious";
+    for (const fs::path& name : testing_support::NextNewFileNames(path)) fs::create_symlink(victim, name);
+    const std::string reason = WindowPlacement::Save(path, {{300, 500}, false});
+    EXPECT_NE(reason.find("cannot find a free temporary name"), std::string::npos) << reason;
+    std::string kept;
+    std::getline(std::ifstream(victim), kept);
+    EXPECT_EQ(kept, "precious");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "engine/render/ImageCache.hpp"
 #include "engine/render/QrImage.hpp"
 #include "tests/engine/render/AllocationCount.hpp"
+#include "tests/support/NewFileNames.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -13,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
@@ -825,6 +828,35 @@ TEST_F(RendererTest, SavePngWritesWhatWasDrawnAndFailsCleanly) {
     fs::create_directories(assets / "dir.png");
     EXPECT_FALSE(renderer->SavePng(assets / "dir.png"));
     EXPECT_TRUE(fs::is_directory(assets / "dir.png"));
+}
+
+TEST_F(RendererTest, SavePngWritesThroughNoPlantedLinkAndIntoAPipeStraight) {
+    auto renderer = Make(90, 160);
+    Sprite("green", 0, 0, 0, 4);
+    renderer->Draw(list);
+    // A link at every name the picture's new file could take: refused, the link's target untouched.
+    const fs::path victim = assets / "victim", path = assets / "frame.png";
+    std::ofstream(victim) << "precious";
+    for (const fs::path& name : testing_support::NextNewFileNames(path)) fs::create_symlink(victim, name);
+    log.Clear();
+    EXPECT_FALSE(renderer->SavePng(path));
+    ASSERT_EQ(log.GetEntries().size(), 1u);
+    EXPECT_EQ(log.GetEntries()[0].rfind("Renderer: cannot save " + path.string() + ": ", 0), 0u) << log.GetEntries()[0];
+    EXPECT_EQ(fs::file_size(victim), 8u);
+    EXPECT_FALSE(fs::exists(path));
+
+    // A pipe gets the picture itself, written in with no file made for it.
+    const fs::path pipe = assets / "pipe.png";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const auto before = std::distance(fs::directory_iterator(assets), fs::directory_iterator());
+    EXPECT_TRUE(renderer->SavePng(pipe));
+    unsigned char head[8] = {};
+    EXPECT_EQ(::read(reader, head, sizeof head), 8);
+    ::close(reader);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(head), 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(assets), fs::directory_iterator()), before);
 }
 
 TEST_F(RendererTest, OddItemsAreSkippedNotCrashedOn) {
