@@ -19,14 +19,24 @@ namespace engine {
 
 template <class T> struct FieldCodec;
 
+/// Whether the whole number `j` lies in [min, max]. An unsigned number is compared as one: read as a
+/// long long, 18446744073709551606 would wrap round to -10.
+inline bool WholeNumberWithin(const Json& j, long long min, long long max) {
+    if (j.is_number_unsigned()) {
+        const unsigned long long u = j.get<unsigned long long>();
+        return max >= 0 && u <= static_cast<unsigned long long>(max) && static_cast<long long>(u) >= min;
+    }
+    const long long n = j.get<long long>();
+    return n >= min && n <= max;
+}
+
 template <> struct FieldCodec<int> {
     static Json Get(const int& v) { return v; }
     static void Set(int& v, const Json& j, World&) {
         if (!j.is_number_integer()) throw std::runtime_error("expected a whole number");
-        const auto n = j.get<long long>();
-        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+        if (!WholeNumberWithin(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()))
             throw std::runtime_error("number out of 32-bit range");
-        v = static_cast<int>(n);
+        v = j.get<int>();
     }
 };
 

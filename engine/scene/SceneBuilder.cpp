@@ -48,7 +48,7 @@ float Number(const Json& j, const char* key, float fallback, const std::string& 
 int Integer(const Json& j, const char* key, int fallback, int min, int max, const std::string& where) {
     if (!j.contains(key)) return fallback;
     const Json& v = j.at(key);
-    if (!v.is_number_integer() || v.get<long long>() < min || v.get<long long>() > max)
+    if (!v.is_number_integer() || !WholeNumberWithin(v, min, max))
         Fail(where, std::string("'") + key + "' must be a whole number from " + std::to_string(min) + " to " +
                         std::to_string(max));
     return v.get<int>();
