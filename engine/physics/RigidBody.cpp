@@ -2,7 +2,13 @@
 
 #include <box2d/box2d.h>
 
+#include <cmath>
+#include <string>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/World.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 
 namespace engine {
@@ -14,8 +20,9 @@ RigidBody::RigidBody(PhysicsWorld& world, SceneObject& object, const BodySetting
                : settings.type == BodyType::Kinematic ? b2_kinematicBody
                                                       : b2_staticBody;
     const Vec3 p = object.GetPosition();
-    def.position.Set(p.x, p.y);
-    def.angle = object.GetRotation() * b2_pi / 180.0f;
+    if (Takes("position", p.x, p.y, "its body is made at (0, 0)")) def.position.Set(p.x, p.y);
+    if (Takes("rotation", object.GetRotation(), 0, "its body is made unturned"))
+        def.angle = object.GetRotation() * b2_pi / 180.0f;
     def.gravityScale = settings.gravityScale;
     def.linearDamping = settings.linearDamping;
     def.angularDamping = settings.angularDamping;
@@ -30,7 +37,19 @@ RigidBody::~RigidBody() {
     if (body) world->Box2D().DestroyBody(body);
 }
 
+bool RigidBody::Takes(const char* what, float x, float y, const char* instead) {
+    if (std::isfinite(x) && std::isfinite(y)) return true;
+    // Box2D asserts on such a value, or passes it on to the positions of the step after.
+    if (!warned) {
+        warned = true;
+        object->GetWorld().GetEngine().GetLog().Warn("Physics: '" + object->GetName() + "' was given a " + what +
+                                                     " that is not finite; " + instead);
+    }
+    return false;
+}
+
 void RigidBody::SetVelocity(Vec3 v) {
+    if (!Takes("velocity", v.x, v.y, "its body keeps the one it has")) return;
     body->SetLinearVelocity(b2Vec2(v.x, v.y));
     body->SetAwake(true);
 }
@@ -40,7 +59,10 @@ Vec3 RigidBody::GetVelocity() const {
     return {v.x, v.y, 0};
 }
 
-void RigidBody::AddForce(Vec3 force) { body->ApplyForceToCenter(b2Vec2(force.x, force.y), true); }
+void RigidBody::AddForce(Vec3 force) {
+    if (Takes("force", force.x, force.y, "the force is not applied"))
+        body->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
+}
 
 float RigidBody::GetMass() const { return body->GetMass(); }
 
@@ -57,11 +79,15 @@ bool RigidBody::Touches(bool staticOnly) const {
 }
 
 void RigidBody::Teleport(Vec3 position) {
+    if (!Takes("position", position.x, position.y, "its body stays where it was")) return;
     body->SetTransform(b2Vec2(position.x, position.y), body->GetAngle());
     body->SetAwake(true);  // a moved body that sleeps would hang in the air
 }
 
-void RigidBody::SetAngle(float degrees) { body->SetTransform(body->GetPosition(), degrees * b2_pi / 180.0f); }
+void RigidBody::SetAngle(float degrees) {
+    if (Takes("rotation", degrees, 0, "its body keeps the one it has"))
+        body->SetTransform(body->GetPosition(), degrees * b2_pi / 180.0f);
+}
 
 void RigidBody::SetEnabled(bool enabled) {
     if (body->IsEnabled() != enabled) body->SetEnabled(enabled);

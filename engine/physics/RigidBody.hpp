@@ -57,11 +57,15 @@ public:
 
 private:
     bool Touches(bool staticOnly) const;
+    /// Whether x and y are finite. A value that is not is refused: the first for this body is
+    /// logged with the object's name, what it was and `instead`, what happens in its place.
+    bool Takes(const char* what, float x, float y, const char* instead);
 
     PhysicsWorld* world;
     SceneObject* object;
     BodySettings settings;
     b2Body* body = nullptr;
+    bool warned = false;   ///< a value that is not finite was logged
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/core/SceneObject.hpp"
@@ -142,6 +143,40 @@ TEST(Physics, RayTakesTheNearestActiveHitOnTheMask) {
     EXPECT_FALSE(p.Raycast(0.2f, 0.1f, engine::LayerMask{}));          // the empty mask hits nothing
     EXPECT_FALSE(p.Raycast(1.5f, 1.5f, engine::LayerMask{~0u}));      // outside every circle
     ASSERT_TRUE(p.Raycast(3, 0, engine::LayerMask{1u << 3}));         // triggers count
+}
+
+// A position, turn, velocity or force that is not finite (a layout field so large that a row's place
+// overflows) would stop the game in a Box2D assertion: it is refused, the body keeps its own, and the
+// object's first such value is logged.
+TEST(Physics, AValueThatIsNotFiniteMovesNoBodyAndIsSaidOnce) {
+    EngineFixture f(HookRecorder::AloneInRegistry());
+    f.AddScene(R"({"name": "A", "physics": {"gravity": [0, 0]},
+        "objects": [{"name": "Ball", "position": [1, 2], "body": {}, "collider": {"radius": 0.5}}],
+        "templates": {"Copy": {"name": "Copy", "body": {}, "collider": {"radius": 0.5}}}})");
+    f.Load("A");
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+
+    engine::SceneObject* copy = f.engine->GetScenes().Instantiate(engine::PrefabRef{"Copy"}, {0, -inf, 0}, 0);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetBody()->Box2D()->GetPosition(), b2Vec2(0, 0));
+    EXPECT_EQ(f.log.Count("Physics: 'Copy' was given a position that is not finite; its body is made at (0, 0)"), 1);
+
+    engine::SceneObject* ball = f.Find("Ball");
+    ball->SetPosition({nan, 5, 0});
+    ball->SetPosition({inf, 5, 0});
+    ball->SetRotation(inf);
+    ball->GetBody()->SetVelocity({0, nan, 0});
+    ball->GetBody()->AddForce({inf, 0, 0});
+    f.Frames(10);
+    EXPECT_EQ(ball->GetBody()->Box2D()->GetPosition(), b2Vec2(1, 2));
+    EXPECT_EQ(ball->GetBody()->Box2D()->GetAngle(), 0.0f);
+    EXPECT_EQ(ball->GetBody()->GetVelocity().y, 0.0f);
+    EXPECT_EQ(ball->GetPosition().x, 1.0f);
+    const auto& entries = f.log.GetEntries();
+    EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                            [](const std::string& e) { return e.rfind("Physics: 'Ball'", 0) == 0; }),
+              1);
+    EXPECT_EQ(f.log.Count("Physics: 'Ball' was given a position that is not finite; its body stays where it was"), 1);
 }
 
 // The game reads none of Box2D's step timings, so the library's timer is replaced by one that reads no
