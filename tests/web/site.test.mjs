@@ -399,45 +399,52 @@ describe('the browser build on a phone', { concurrency: false }, () => {
     }
   });
 
+  /**
+   * Runs `body` with `page` a phone's tab in a browser of its own (no storage, cache or worker shared
+   * with the other tests), `pageScript` run before each of its pages' own scripts, the game started.
+   */
+  async function inOwnBrowser(pageScript, body) {
+    const main = page;
+    const context = await chromium.browser.createBrowserContext();
+    try {
+      page = await context.newPage();
+      await page.setViewport(PHONE);
+      if (pageScript) await page.evaluateOnNewDocument(pageScript);
+      await start(() => page.goto(site.url, { waitUntil: 'load' }));
+      await body();
+    } finally {
+      page = main;
+      await context.close();
+    }
+  }
+
+  /** Watches a rewarded ad until its reward makes the balance `earned`, and closes it. */
+  async function watchAd(earned, what = '') {
+    await waitForDump((s) => active(s, 'Rewarded Ad')[0]?.sprite === 'ad_ready', `an ad to be ready ${what}`);
+    await tapObject('Rewarded Ad');
+    await waitForDump((s) => coins(s) === earned, `${earned} coins ${what}`);
+    await tapUntil('Ad Close', (s) => active(s, 'Ad Close').length === 0, `the ad to close ${what}`);
+  }
+
   it('starts in a browser with no IndexedDB, says so, and keeps the sound switch in its other copy', async () => {
     // Missing, and a getter that throws (as some private modes have it).
     const browsers = [
       () => Object.defineProperty(window, 'indexedDB', { get: () => undefined }),
       () => Object.defineProperty(window, 'indexedDB', { get: () => { throw new DOMException('insecure', 'SecurityError'); } }),
     ];
-    const main = page;
     for (const withoutIndexedDB of browsers) {
-      const context = await chromium.browser.createBrowserContext();
-      try {
-        page = await context.newPage();
-        await page.setViewport(PHONE);
-        await page.evaluateOnNewDocument(withoutIndexedDB);
-        await start(() => page.goto(site.url, { waitUntil: 'load' }));
+      await inOwnBrowser(withoutIndexedDB, async () => {
         const banner = await page.$eval('#storage-banner', (e) => (e.hidden ? '' : e.textContent));
         assert.match(banner, /no IndexedDB, so your progress is kept in its smaller local storage/);
         await tapUntil('Sound On', (state) => state.statics['GameControl.soundOn'] === false, 'the sound switched off');
         const reloaded = await start(() => page.reload({ waitUntil: 'load' }));
         assert.equal(reloaded.statics['GameControl.soundOn'], false);
-      } finally {
-        page = main;
-        await context.close();
-      }
+      });
     }
   });
 
   it('keeps what a page closed before IndexedDB took it had written, also with the clock set back', async () => {
-    const main = page;
-    const context = await chromium.browser.createBrowserContext();
-    try {
-      page = await context.newPage();
-      await page.setViewport(PHONE);
-      await start(() => page.goto(site.url, { waitUntil: 'load' }));
-      const watchAd = async (earned) => {
-        await waitForDump((s) => active(s, 'Rewarded Ad')[0]?.sprite === 'ad_ready', 'an ad to be ready');
-        await tapObject('Rewarded Ad');
-        await waitForDump((s) => coins(s) === earned, `${earned} coins`);
-        await tapUntil('Ad Close', (s) => active(s, 'Ad Close').length === 0, 'the ad to close');
-      };
+    await inOwnBrowser(null, async () => {
       await watchAd(10);
       const copies = () => page.evaluate(() => localStorage.getItem('juggle-data:/data/wallet.db'));
       const written = await copies();
@@ -459,10 +466,7 @@ describe('the browser build on a phone', { concurrency: false }, () => {
       await waitFor(async () => (await copies()) !== written, { what: 'the copy of the second reward' });
       const reopened = await start(() => page.reload({ waitUntil: 'load' }));
       assert.equal(coins(reopened), 20, 'the copy in localStorage is the newer, whatever the clock says');
-    } finally {
-      page = main;
-      await context.close();
-    }
+    });
   });
 
   it('says so when the browser\'s storage takes nothing, and sells nothing it could not keep', async () => {
@@ -478,20 +482,11 @@ describe('the browser build on a phone', { concurrency: false }, () => {
         IDBObjectStore.prototype.put = full;
       }],
     ];
-    const main = page;
     for (const [what, breakStorage] of browsers) {
-      const context = await chromium.browser.createBrowserContext();
-      try {
-        page = await context.newPage();
-        await page.setViewport(PHONE);
-        await page.evaluateOnNewDocument(breakStorage);
-        await start(() => page.goto(site.url, { waitUntil: 'load' }));
-        for (const earned of [10, 20]) {  // two ads' coins pay for a first level
-          await waitForDump((s) => active(s, 'Rewarded Ad')[0]?.sprite === 'ad_ready', `an ad to be ready (${what})`);
-          await tapObject('Rewarded Ad');
-          await waitForDump((s) => coins(s) === earned, `the reward (${what})`);
-          await tapUntil('Ad Close', (s) => active(s, 'Ad Close').length === 0, `the ad to close (${what})`);
-        }
+      await inOwnBrowser(breakStorage, async () => {
+        // Two ads' coins pay for a first level.
+        await watchAd(10, `(${what})`);
+        await watchAd(20, `(${what})`);
         await waitForDump((s) => active(s, 'Progress Notice').length === 1, `"Progress is not being saved" (${what})`);
         await tapUntil('Store', (s) => s.scene.name === 'Store', `the store (${what})`);
         const before = coins(await dump());
@@ -501,10 +496,7 @@ describe('the browser build on a phone', { concurrency: false }, () => {
           /^Not bought: the wallet cannot be saved right now \(this browser's storage takes nothing/, what);
         assert.equal(coins(refused), before, `nothing taken (${what})`);
         assert.equal(refused.wallet.owned?.split_01 ?? 0, 0, what);
-      } finally {
-        page = main;
-        await context.close();
-      }
+      });
     }
   });
 
