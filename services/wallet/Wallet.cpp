@@ -283,6 +283,12 @@ Wallet::Wallet(engine::Log& log, const std::filesystem::path& dataFolder, std::c
         // or even a malformed file. A file that really is damaged or foreign says so twice.
         if (!opened.reason.empty() && !opened.mayPass) {
             CloseDatabase();
+            {
+                // What the first opening loaded is not the file's until one opening takes it.
+                std::lock_guard lock(shared->mutex);
+                shared->storedBalances.clear();
+                shared->storedOwned.clear();
+            }
             opened = OpenFile(dataFolder);
         }
     });

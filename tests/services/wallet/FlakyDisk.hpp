@@ -45,10 +45,13 @@ public:
     void FailRead(int n) { readsToFail = n; }
     /// The next opening of wallet.db for writing fails, once.
     void FailOpenForWriting() { failOpenForWriting = true; }
+    /// Every opening of wallet.db for writing fails, until Disarm.
+    void FailOpensForWriting() { failOpensForWriting = true; }
     /// No call fails from now on.
     void Disarm() {
         readsToFail = 0;
         failOpenForWriting = false;
+        failOpensForWriting = false;
     }
     /// Whether the chosen call has failed yet.
     bool Failed() const { return failed; }
@@ -83,7 +86,8 @@ private:
         const auto mode = static_cast<mode_t>(va_arg(args, int));
         va_end(args);
         FlakyDisk* disk = armed;
-        if (disk && (flags & O_ACCMODE) == O_RDWR && IsWallet(path) && disk->failOpenForWriting.exchange(false)) {
+        if (disk && (flags & O_ACCMODE) == O_RDWR && IsWallet(path) &&
+            (disk->failOpensForWriting || disk->failOpenForWriting.exchange(false))) {
             disk->failed = true;
             errno = EIO;
             return -1;
@@ -108,6 +112,7 @@ private:
     ReadFn realRead = nullptr;
     std::atomic<int> readsToFail{0};
     std::atomic<bool> failOpenForWriting{false};
+    std::atomic<bool> failOpensForWriting{false};
     std::atomic<bool> failed{false};
 };
 

@@ -243,11 +243,11 @@ TEST(WalletStorageTest, AWalletWaitingForItsFileKeepsEveryChangeAndShowsTheFileO
               "Wallet: saving to " + (data / "wallet.db").string() + " again; every change made meanwhile is kept.");
 }
 
-// A sound file the disk fails once while the wallet opens it: one read at any point of the opening, or
-// the open for writing (after which SQLite quietly opens the file for reading alone). The disk may come
+// A sound file the disk fails while the wallet opens it: one read at any point of the opening, or the
+// open for writing (after which SQLite quietly opens the file for reading alone). The disk may come
 // right, so the wallet waits for its file, as for a full disk, and loses nothing of it or of the run:
 // it takes the failure neither for a damaged file nor for a read-only one.
-TEST(WalletStorageTest, ADiskFailingOnceWhileTheFileOpensIsWaitedForAndLosesNothing) {
+TEST(WalletStorageTest, ADiskFailingWhileTheFileOpensIsWaitedForAndLosesNothing) {
     const std::string saved = SavedWalletBytes();  // 77 coins and split_01
     struct Outcome {
         bool failed = false;  // whether the opening reached the failing call at all
@@ -280,9 +280,14 @@ TEST(WalletStorageTest, ADiskFailingOnceWhileTheFileOpensIsWaitedForAndLosesNoth
             outcome.lost = "the file holds " + std::to_string(walletTest::StoredBalance(raw.get(), "coins")) + " coins";
         return outcome;
     };
+    // The open for writing failing once, and failing for as long as the wallet opens its file (a
+    // writable file: only a file the game may not write is read-only).
     const Outcome openForWriting = openWith([](walletTest::FlakyDisk& disk) { disk.FailOpenForWriting(); });
     EXPECT_TRUE(openForWriting.failed);
     EXPECT_EQ(openForWriting.lost, "") << "the open for writing failed";
+    const Outcome opensForWriting = openWith([](walletTest::FlakyDisk& disk) { disk.FailOpensForWriting(); });
+    EXPECT_TRUE(opensForWriting.failed);
+    EXPECT_EQ(opensForWriting.lost, "") << "every open for writing failed";
     // Every read of the opening in turn, up to the first that the opening no longer reaches.
     for (int read = 1; read < 100; ++read) {
         const Outcome outcome = openWith([read](walletTest::FlakyDisk& disk) { disk.FailRead(read); });
