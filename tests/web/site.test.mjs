@@ -476,10 +476,15 @@ describe('the browser build on a phone', { concurrency: false }, () => {
         Storage.prototype.setItem = () => { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };
         Object.defineProperty(window, 'indexedDB', { get: () => undefined });
       }],
+      // Until the page says there is room again.
       ['IndexedDB and localStorage both full', () => {
-        const full = () => { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };
-        Storage.prototype.setItem = full;
-        IDBObjectStore.prototype.put = full;
+        window.storageFull = true;
+        const full = (write) => function (...args) {
+          if (window.storageFull) throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+          return write.apply(this, args);
+        };
+        Storage.prototype.setItem = full(Storage.prototype.setItem);
+        IDBObjectStore.prototype.put = full(IDBObjectStore.prototype.put);
       }],
     ];
     for (const [what, breakStorage] of browsers) {
@@ -496,6 +501,17 @@ describe('the browser build on a phone', { concurrency: false }, () => {
           /^Not bought: the wallet cannot be saved right now \(this browser's storage takes nothing/, what);
         assert.equal(coins(refused), before, `nothing taken (${what})`);
         assert.equal(refused.wallet.owned?.split_01 ?? 0, 0, what);
+        if (!(await page.evaluate(() => 'storageFull' in window))) return;
+
+        // Room again: with nothing new to write, the page tries its storage again by itself.
+        await page.evaluate(() => { window.storageFull = false; });
+        await waitForDump((s) => active(s, 'Progress Notice').length === 0, 'the notice to go');
+        await tapUntil('Buy split_01', (s) => /^Bought/.test(active(s, 'Shop Message')[0]?.text ?? ''), 'the purchase');
+        await waitFor(() => page.evaluate(() => (localStorage.getItem('juggle-data:/data/wallet.db') ?? '').length > 0),
+          { what: 'the copy of the purchase' });
+        const reopened = await start(() => page.reload({ waitUntil: 'load' }));
+        assert.equal(coins(reopened), before - 15, 'the purchase kept');
+        assert.equal(reopened.wallet.owned.split_01, 1);
       });
     }
   });

@@ -262,8 +262,13 @@ std::string WebStorage::GetSignature() const {
 void WebStorage::SyncIfChanged() {
     if (!IsReady()) return;
     std::string now = GetSignature();
-    if (now == written) return;
+    // While the browser's storage takes nothing it is tried again now and then with nothing new: a
+    // purchase is refused meanwhile and changes no file, so a storage with room again would otherwise
+    // wait for the next coin.
+    const double time = emscripten_get_now();
+    if (now == written && (time - lastSync < kRetryMilliseconds || Failure().empty())) return;
     written = std::move(now);
+    lastSync = time;
     juggle_js_sync();
 }
 

@@ -21,7 +21,8 @@ public:
     /// The stored files are in the folder (or reading them failed and the folder starts empty).
     bool IsReady() const;
 
-    /// Writes the folder back when a file in it changed since the last write: its small files' copies
+    /// Writes the folder back when a file in it changed since the last write (and every two seconds
+    /// while the storage takes nothing, until it does again): its small files' copies
     /// into localStorage before it returns, IndexedDB's write started (at most one at a time, a change
     /// made during one is written right after it). Cheap when nothing changed: call it every frame, and
     /// on going to the background or quitting.
@@ -36,8 +37,11 @@ public:
 private:
     std::string GetSignature() const;
 
+    static constexpr double kRetryMilliseconds = 2000;  ///< between tries of a storage that takes nothing
+
     std::string folder;
     std::string written;   ///< the signature of the folder as last handed to the browser
+    double lastSync = 0;   ///< when it was last handed over (emscripten_get_now)
 };
 
 } // namespace engine
