@@ -147,6 +147,23 @@ describe('the browser build on a phone', { concurrency: false }, () => {
     assert.deepEqual(layout.scroll, [PHONE.width, PHONE.height], 'nothing to scroll');
     assert.equal(layout.touchAction, 'none');
     assert.equal(layout.userSelect, 'none');
+
+    // On a computer the browser keeps its keys and the wheel (reload, zoom, find); Escape is the game's.
+    const keptFromTheBrowser = await page.evaluate(() => {
+      window.prevented = [];
+      for (const type of ['keydown', 'wheel']) {
+        window.addEventListener(type, (e) => { if (e.defaultPrevented) window.prevented.push(e.key ?? 'wheel'); });
+      }
+    }).then(async () => {
+      for (const key of ['F5', 'Tab', 'Backspace']) await page.keyboard.press(key);
+      await page.keyboard.down('Control');
+      await page.keyboard.press('Equal');
+      await page.keyboard.up('Control');
+      await page.mouse.move(PHONE.width / 2, PHONE.height / 2);
+      await page.mouse.wheel({ deltaY: 100 });
+      return page.evaluate(() => window.prevented);
+    });
+    assert.deepEqual(keptFromTheBrowser, [], 'keys and wheel turns the page kept from the browser');
   });
 
   it('asks for a phone turned sideways to be upright, and waits for it; a larger screen letterboxes', async () => {
@@ -254,7 +271,7 @@ describe('the browser build on a phone', { concurrency: false }, () => {
     assert.equal(coins(await dump()), coins(paid), 'closing the ad keeps the reward');
   });
 
-  it('reaches Level 1 from a tap on Play, and the back gesture brings the start menu again', async () => {
+  it('reaches Level 1 from a tap on Play, and the back gesture or Escape brings the start menu again', async () => {
     await waitForScene('Start Menu');
     await tapUntil('Play Button', (s) => s.scene.name === 'Level 1', 'Level 1 after a tap on Play');
 
@@ -273,6 +290,11 @@ describe('the browser build on a phone', { concurrency: false }, () => {
     await page.evaluate(() => history.back());
     await waitForScene('Start Menu');
     assert.equal(await page.evaluate(() => history.state?.juggle), true, 'the back gesture is armed again');
+
+    // On a computer, Escape is the back key.
+    await tapUntil('Play Button', (s) => s.scene.name === 'Level 1', 'Level 1 again');
+    await page.keyboard.press('Escape');
+    await waitForScene('Start Menu');
   });
 
   it('scores taps on balls, and a game left alone ends on Game Over with its best score', async () => {
