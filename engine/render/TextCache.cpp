@@ -34,12 +34,15 @@ int WrappedAlign(TextItem::Align align) {
 
 // Bigger rasters are stretched instead: a texture this size is already sharp on any phone.
 constexpr double maxRasterPixels = 4.0 * 1024 * 1024;
+constexpr int kSmallestRimmedLine = 12;  ///< pixels; an outlined text's lines smaller than this go without
 
 /// White letters on a rim of dark ink: the letters copied eight times round the compass points, `radius`
 /// pixels out, in the rim's colour, then the letters themselves on top, in a raster `margin` pixels
-/// larger on each side. Null if SDL cannot make it.
-SDL_Surface* WithRim(SDL_Surface* letters, int& margin) {
-    const float radius = std::max(1.0f, static_cast<float>(letters->h) * 0.055f);
+/// larger on each side. The rim is a share of one line's height (`lines` lines make the raster), so a
+/// caption of three lines gets the rim of one, not three times it. Null if SDL cannot make it.
+SDL_Surface* WithRim(SDL_Surface* letters, int lines, int& margin) {
+    const float lineHeight = static_cast<float>(letters->h) / static_cast<float>(std::max(1, lines));
+    const float radius = std::max(1.0f, lineHeight * 0.055f);
     margin = static_cast<int>(std::ceil(radius));
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, letters->w + 2 * margin, letters->h + 2 * margin, 32,
                                                       SDL_PIXELFORMAT_ARGB8888);
@@ -137,8 +140,10 @@ void TextCache::Rasterise(Entry& entry) {
     };
     if (!surface) return cannotRasterise(TTF_GetError());
     int margin = 0;
-    if (entry.outline) {
-        SDL_Surface* rimmed = WithRim(surface, margin);
+    // Letters of a line under a dozen pixels have no room for a rim of even one pixel: it fills them.
+    const int lines = 1 + static_cast<int>(std::count(entry.text.begin(), entry.text.end(), '\n'));
+    if (entry.outline && surface->h / lines >= kSmallestRimmedLine) {
+        SDL_Surface* rimmed = WithRim(surface, lines, margin);
         SDL_FreeSurface(surface);
         surface = rimmed;
         if (!surface) return cannotRasterise(SDL_GetError());

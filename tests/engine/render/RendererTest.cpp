@@ -330,12 +330,12 @@ TEST_F(RendererTest, TextsScaleWithTheirSizeAndUseTheirFontAndWeight) {
 
 TEST_F(RendererTest, AnOutlinedTextGetsADarkRimAndKeepsItsColour) {
     auto renderer = Make();
-    auto draw = [&](bool outline, bool onWhite) {
+    auto draw = [&](bool outline, bool onWhite, const char* text = "Juggle", float size = 1.5f) {
         list.Clear();
         if (onWhite) Sprite("white", 0, 0, 5, 20);
         TextItem& t = list.AddText();
-        t.text = "Juggle";
-        t.size = 1.5f;
+        t.text = text;
+        t.size = size;
         t.color = white;
         t.outline = outline;
         renderer->Draw(list);
@@ -352,6 +352,15 @@ TEST_F(RendererTest, AnOutlinedTextGetsADarkRimAndKeepsItsColour) {
     EXPECT_GT(darkCount(draw(true, true)), 200);
     // On black the letters themselves are unchanged: the rim adds no light.
     EXPECT_EQ(LitBox(draw(true, false)), LitBox(draw(false, false)));
+
+    // The rim is a share of one line's height: three lines are rimmed as thinly as one (a rim from the
+    // whole caption's height filled the store's letters), and letters of ten pixels (a quarter of a
+    // unit here) go without, since a rim of even one pixel fills them.
+    const int oneLine = darkCount(draw(true, true, "Juggle", 1.0f));
+    const int threeLines = darkCount(draw(true, true, "Juggle\nJuggle\nJuggle", 1.0f));
+    EXPECT_GT(threeLines, oneLine * 2.4);
+    EXPECT_LT(threeLines, oneLine * 3.6);
+    EXPECT_EQ(darkCount(draw(true, true, "Juggle", 0.25f)), 0);
 }
 
 // The installed fonts are found through fontconfig, as a user's own are, not only in the fonts folder.
