@@ -489,11 +489,21 @@ bool Renderer::SavePng(const std::filesystem::path& path) {
         return false;
     }
     // A picture is written beside its file and renamed over it, so no half-written picture is ever
-    // seen. Where the path is not a plain file (a device, a pipe) it is written straight in.
+    // seen. Where the path is not a plain file (a device, a pipe) it is written straight in. A link
+    // is followed, as a write through it would be: the file it names is replaced, never the link
+    // (/dev/stdout is one); one to what is no path (the pipe behind /dev/stdout) is written through.
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    const bool plain = !std::filesystem::exists(status) || std::filesystem::is_regular_file(status);
-    const std::string failure = plain ? ReplaceFile(path, png) : WriteInto(path, png);
+    std::filesystem::path target = path;
+    bool plain = false;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
+        std::filesystem::path named = std::filesystem::canonical(path, error);
+        if (!error) target = std::move(named);
+        plain = !error && std::filesystem::is_regular_file(std::filesystem::status(target, error));
+    } else {
+        const std::filesystem::file_status status = std::filesystem::status(path, error);
+        plain = !std::filesystem::exists(status) || std::filesystem::is_regular_file(status);
+    }
+    const std::string failure = plain ? ReplaceFile(target, png) : WriteInto(path, png);
     if (failure.empty()) return true;
     impl->log.Always("Renderer: cannot save " + path.string() + ": " + failure);
     return false;

@@ -839,7 +839,7 @@ TEST_F(RendererTest, SavePngWritesWhatWasDrawnAndFailsCleanly) {
     EXPECT_TRUE(fs::is_directory(assets / "dir.png"));
 }
 
-TEST_F(RendererTest, SavePngWritesThroughNoPlantedLinkAndIntoAPipeStraight) {
+TEST_F(RendererTest, SavePngWritesThroughNoPlantedLinkIntoAPipeStraightAndFollowsANamedLink) {
     auto renderer = Make(90, 160);
     Sprite("green", 0, 0, 0, 4);
     renderer->Draw(list);
@@ -866,6 +866,15 @@ TEST_F(RendererTest, SavePngWritesThroughNoPlantedLinkAndIntoAPipeStraight) {
     ::close(reader);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(head), 8), "\x89PNG\r\n\x1a\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(assets), fs::directory_iterator()), before);
+
+    // A link the developer names (such as /dev/stdout, redirected to a file) is followed: the file it
+    // names gets the picture, and the link stays a link.
+    const fs::path named = assets / "named.png", link = assets / "link.png";
+    std::ofstream(named) << "old";
+    fs::create_symlink(named, link);
+    EXPECT_TRUE(renderer->SavePng(link));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_GT(fs::file_size(named), 8u);
 }
 
 TEST_F(RendererTest, OddItemsAreSkippedNotCrashedOn) {
