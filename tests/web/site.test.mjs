@@ -431,6 +431,11 @@ describe('the browser build on a phone', { concurrency: false }, () => {
     try {
       page = await context.newPage();
       await page.setViewport(PHONE);
+      await page.evaluateOnNewDocument(() => {  // what the page warns of, for the test to read
+        window.warned = [];
+        const warn = console.warn.bind(console);
+        console.warn = (...args) => { window.warned.push(args.join(' ')); warn(...args); };
+      });
       if (pageScript) await page.evaluateOnNewDocument(pageScript);
       await start(() => page.goto(site.url, { waitUntil: 'load' }));
       await body();
@@ -491,6 +496,19 @@ describe('the browser build on a phone', { concurrency: false }, () => {
     });
   });
 
+  it('keeps quiet when only IndexedDB refuses, as the localStorage copies keep the progress', async () => {
+    await inOwnBrowser(() => {
+      IDBObjectStore.prototype.put = () => { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };
+    }, async () => {
+      await watchAd(10);
+      await new Promise((resolve) => setTimeout(resolve, 1000));  // the write to IndexedDB has failed
+      assert.deepEqual((await page.evaluate(() => window.warned)).filter((w) => w.startsWith('Your progress')), []);
+      assert.equal(active(await dump(), 'Progress Notice').length, 0);
+      const reopened = await start(() => page.reload({ waitUntil: 'load' }));
+      assert.equal(coins(reopened), 10);
+    });
+  });
+
   it('says so when the browser\'s storage takes nothing, and sells nothing it could not keep', async () => {
     // Each page script is sent on its own, so each says the whole of what it breaks.
     const browsers = [
@@ -515,6 +533,8 @@ describe('the browser build on a phone', { concurrency: false }, () => {
         await watchAd(10, `(${what})`);
         await watchAd(20, `(${what})`);
         await waitForDump((s) => active(s, 'Progress Notice').length === 1, `"Progress is not being saved" (${what})`);
+        const told = (await page.evaluate(() => window.warned)).filter((w) => w.startsWith('Your progress could not be'));
+        assert.equal(told.length, 1, `said once, not at every try: ${told.join(' | ')}`);
         await tapUntil('Store', (s) => s.scene.name === 'Store', `the store (${what})`);
         const before = coins(await dump());
         const refused = await tapUntil('Buy split_01', (s) => /^Not bought/.test(active(s, 'Shop Message')[0]?.text ?? ''),

@@ -185,7 +185,8 @@ EM_JS(void, juggle_js_sync, (), {
     const storage = Module['juggleStorage'];
     storage.sequence = (storage.sequence || 0) + 1;
     try { FS.writeFile(storage.sequenceFile, String(storage.sequence)); } catch (e) {}
-    if (!storage.mirror() && storage.noIndexedDB) storage.tell('written to', storage.localError);
+    // Worded as at the start, so that a storage which takes nothing from the first is said once.
+    if (!storage.mirror() && storage.noIndexedDB) storage.tell('kept in', storage.localError);
     else if (storage.noIndexedDB) storage.told = undefined;  // a later failure is said again
     if (storage.noIndexedDB) return;
     if (storage.busy) {
@@ -196,7 +197,8 @@ EM_JS(void, juggle_js_sync, (), {
     const done = function(err) {
         storage.idbOk = !err;
         storage.idbError = err;
-        if (err) storage.tell('written to', err);
+        // While the localStorage copies take the files, nothing is lost by a page closed now.
+        if (err && storage.localOk === false) storage.tell('written to', err);
         else storage.told = undefined;  // a later failure is said again
         storage.busy = false;
         if (storage.again) {
