@@ -228,6 +228,11 @@ std::string SchemaProblem(sqlite3* db, std::int64_t version) {
     return "";
 }
 
+/// A purchase refused because what it would be written to cannot take it now.
+PurchaseResult NotStored(const std::string& why) {
+    return {PurchaseStatus::NotStored, "Not bought: the wallet cannot be saved right now (" + why + "). Nothing was taken."};
+}
+
 /// What a purchase of `item` comes to, given the balance and the owned counts it is judged against.
 PurchaseResult Judge(const ShopItem& item, std::int64_t held, std::int32_t ownedCount, std::int32_t lowerCount) {
     const std::string name = ShopCatalogue::ItemName(item);
@@ -446,8 +451,7 @@ void Wallet::Failed(Shared& shared, const std::string& error) {
     // A purchase is never left pending: it is refused now and the player is told so.
     for (auto it = shared.pending.begin(); it != shared.pending.end();) {
         if (it->kind == Kind::Buy) {
-            shared.purchases[it->id] = {PurchaseStatus::NotStored, "Not bought: the wallet cannot be saved right now (" +
-                                                                       error + "). Nothing was taken."};
+            shared.purchases[it->id] = NotStored(error);
             it = shared.pending.erase(it);
         } else {
             ++it;
@@ -692,8 +696,7 @@ PurchaseResult Wallet::Purchase(std::string_view itemKey) {
     const ShopItem* lower = ShopCatalogue::LowerLevel(item);
     if (persistent && outerStoreFailure) {
         if (const std::string failure = outerStoreFailure(); !failure.empty())
-            return {PurchaseStatus::NotStored, "Not bought: the wallet cannot be saved right now (" + failure +
-                                                   "). Nothing was taken."};
+            return NotStored(failure);
     }
     if (persistent) {
         const std::uint64_t id = nextId;
