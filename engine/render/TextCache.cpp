@@ -111,14 +111,14 @@ void TextCache::Rasterise(Entry& entry) {
     FontLibrary::Sized sized = fonts.Get(entry.font, entry.bold, entry.pixelHeight);
     if (!sized.font || sized.lineHeight <= 0) return;
 
-    const bool multiline = entry.text.find('\n') != std::string::npos;
+    const int lines = 1 + static_cast<int>(std::count(entry.text.begin(), entry.text.end(), '\n'));
+    const bool multiline = lines > 1;
     // Keep the raster's area bounded; a long line at a huge size is drawn from a smaller raster.
     int w = 0, h = 0;
     if (TTF_SizeUTF8(sized.font, entry.text.c_str(), &w, &h) == 0 && w > 0 && h > 0) {
-        const double lines = multiline ? 1.0 + static_cast<double>(std::count(entry.text.begin(), entry.text.end(), '\n')) : 1.0;
         const double area = static_cast<double>(w) * h * lines;
         // Neither side may pass the renderer's limit either (a long line at a small size).
-        const double side = std::max(static_cast<double>(w), h * lines);
+        const double side = std::max(static_cast<double>(w), static_cast<double>(h) * lines);
         const double shrink = std::min(std::sqrt(maxRasterPixels / area), limits.maxSide / side);
         if (shrink < 1.0) {
             const int smaller = std::max(1, static_cast<int>(entry.pixelHeight * shrink));
@@ -141,7 +141,6 @@ void TextCache::Rasterise(Entry& entry) {
     if (!surface) return cannotRasterise(TTF_GetError());
     int margin = 0;
     // Letters of a line under a dozen pixels have no room for a rim of even one pixel: it fills them.
-    const int lines = 1 + static_cast<int>(std::count(entry.text.begin(), entry.text.end(), '\n'));
     if (entry.outline && surface->h / lines >= kSmallestRimmedLine) {
         SDL_Surface* rimmed = WithRim(surface, lines, margin);
         SDL_FreeSurface(surface);
